@@ -5,6 +5,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -15,7 +16,8 @@
     in the user's Documents folder; that file either holds the layout itself or names a
     preset file under "Presets/Advanced Output/" that does. The reader reads them once on
     construction; call Poll() once per frame to pick up the host's changes, which are found
-    by comparing the two files' modification times and sizes (no thread, no file watching).
+    by comparing the two files' statuses (FileStatus: times, identity and size; no thread,
+    no file watching).
 
     @code
     OutputSetupReader reader (false);          // "Resolume Arena/"
@@ -24,9 +26,16 @@
     @endcode
 
     The reader never writes, locks or creates the host's files, never reports anything and
-    never throws. What cannot be read gives an empty list of screens, with one exception:
-    a file that was read before and fails to parse now is most likely being written by the
-    host, so the screens of the last good read stay until the file changes again.
+    never throws. What cannot be read gives an empty list of screens, with two exceptions
+    in which the screens of the last good read stay: a file that was read before and fails
+    to parse now is most likely being written by the host, and stays so until it changes
+    again; a file that cannot be opened or read to its end (held locked by the host, no
+    permission) is tried again at every poll until it is read.
+
+    A save may keep a file's time and length. Two more rules catch those: a file read
+    within the tick of its own modification time may still change within that tick
+    without any sign, so it is read once more when that time is safely past; and another
+    file put in its place differs in identity.
 */
 class OutputSetupReader
 {
@@ -37,20 +46,23 @@ public:
 
     ~OutputSetupReader();
 
-    /** Checks the settings file's and then the preset file's modification time and size;
-        when one differs from what was last seen, reads the layout again. Returns true when
-        the screens were read again, false when nothing changed or when a file that was read
-        before failed to parse and its last screens were kept. Cheap when nothing changed:
-        one query per file, no parsing, no allocation. */
+    /** Checks the settings file's and then the preset file's status; when one differs from
+        what was last seen, or a file waits to be read again (see above), reads the layout
+        again. Returns true when the screens were read again, false when nothing changed or
+        when the last screens were kept: a file failed to parse or to open, or the settings
+        changed but still name the same, unchanged preset, which is then not read again.
+        Cheap when nothing changed: one query per file, no parsing, no allocation. */
     bool Poll() noexcept;
 
-    /** Reads the layout again from the settings file; no screens when it is missing. */
+    /** Reads the layout again from the settings file; no screens when it is missing. A
+        preset unchanged since it gave the screens is not read again: it would give them again. */
     void Reload() noexcept;
 
     /** Reads the given settings file (adopting it as the one to watch) and the preset it
         names, replacing screens with what it finds. A file that has never parsed, or that is
         missing, gives no screens; a file that parsed before and fails now (the host is most
-        likely writing it) keeps the screens of the last good read until it changes again. */
+        likely writing it) keeps the screens of the last good read until it changes again,
+        and a file that cannot be opened or read whole keeps them until a poll reads it. */
     void LoadSettingsFile(juce::File file) noexcept;
 
     /** Appends the screens found below a screen-setup element; nullptr reads nothing. */
@@ -64,15 +76,19 @@ public:
     std::vector<ScreenInfo> screens;
 
 private:
+    static constexpr juce::int64 never = std::numeric_limits<juce::int64>::max();
+
     // One of the host's files, as the reader last saw it.
     struct WatchedFile
     {
-        juce::File file;           // empty until a preset is named
-        FileStatus status;         // when last read or polled
-        bool parsedBefore = false; // has given a document since it was adopted
+        juce::File file;                    // empty until a preset is named
+        FileStatus status;                  // when last read or polled
+        bool parsedBefore = false;          // has given a document since it was adopted
+        juce::int64 readAgainAfter = never; // read again once FileStatus::Now() is past this
     };
 
     bool loaded = false;
+    FileStatus presetOfScreens; // the preset's status when it gave the screens; missing when they came from elsewhere
     juce::String hostFolder;
     WatchedFile preset;
     WatchedFile settings;
@@ -82,7 +98,7 @@ private:
     static std::unique_ptr<juce::XmlElement> Parse(WatchedFile&, bool& keepScreens);
     bool Reread() noexcept;
     bool Load(const juce::File&) noexcept;
-    void ReadFiles(bool& keepScreens);
+    void ReadFiles(bool& keepScreens, const FileStatus& presetOfLastScreens);
 
     JUCE_DECLARE_NON_COPYABLE(OutputSetupReader)
 };
