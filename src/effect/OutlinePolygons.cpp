@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 bool OutlinePolygons::ToPixel(float coordinate, ClipperLib::cInt& result) noexcept
@@ -47,6 +48,29 @@ bool OutlinePolygons::IsScreenTaken(const ScreenInfo& screen, int index, const S
 {
     return (screen.enabled || switches.hiddenScreensOn) &&
            (switches.screenSelection == 0 || switches.screenSelection == index + 1);
+}
+
+bool OutlinePolygons::DrawnLayout::operator==(const DrawnLayout& other) const noexcept
+{
+    const auto sameBits = [](const std::vector<juce::Point<float>>& a, const std::vector<juce::Point<float>>& b)
+    { return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0); };
+
+    return noScreens == other.noScreens &&
+           std::equal(slices.begin(), slices.end(), other.slices.begin(), other.slices.end(), sameBits);
+}
+
+OutlinePolygons::DrawnLayout OutlinePolygons::Drawn(const std::vector<ScreenInfo>& screens, const Switches& switches)
+{
+    DrawnLayout drawn;
+    drawn.noScreens = screens.empty();
+
+    for (size_t i = 0; i < screens.size(); ++i)
+        if (IsScreenTaken(screens[i], static_cast<int>(i), switches))
+            for (auto& slice : screens[i].slices)
+                if (slice.enabled || switches.hiddenSlicesOn)
+                    drawn.slices.push_back(slice.points);
+
+    return drawn;
 }
 
 OutlinePolygons::Taken OutlinePolygons::CountTaken(const std::vector<ScreenInfo>& screens,

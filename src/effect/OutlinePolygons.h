@@ -64,6 +64,23 @@ public:
         uint64_t slices = 0, points = 0;
     };
 
+    /** All of a layout that the image is drawn from under given switches: whether the
+        host has no screens at all (the whole viewport is then the shape) and the points of
+        each taken slice in order. Names, and the slices and screens not taken, do not count.
+    */
+    struct DrawnLayout
+    {
+        bool noScreens = true;
+        std::vector<std::vector<juce::Point<float>>> slices;
+
+        /** Points compare by their bits: a NaN from the host's file equals itself. */
+        bool operator==(const DrawnLayout& other) const noexcept;
+        bool operator!=(const DrawnLayout& other) const noexcept { return !operator==(other); }
+    };
+
+    /** What a rebuild with these switches would draw from these screens. */
+    static DrawnLayout Drawn(const std::vector<ScreenInfo>& screens, const Switches& switches);
+
     /** Counts the taken slices and their points. */
     static Taken CountTaken(const std::vector<ScreenInfo>& screens, const Switches& switches) noexcept;
 

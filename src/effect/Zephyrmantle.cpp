@@ -167,8 +167,10 @@ int32_t Zephyrmantle::ProcessOpenGL(ProcessOpenGLStruct*)
         }
 
         // Polled every frame, whatever the switches did, so that its stored times stay current.
+        // A file read again often holds the same layout (a touch, a save of the same screens,
+        // a sync tool's copy, a rename in a screen): a rebuild would give the same image.
         const bool reloaded = outputSetupReader != nullptr && outputSetupReader->Poll();
-        if (reloaded || changed)
+        if (changed || (reloaded && DrawnLayoutChanged()))
             RebuildOutline();
 
         // A quad drawn without our program would be filled by whatever the context does
@@ -250,16 +252,48 @@ void Zephyrmantle::ReportSwallowedException(const char* operation) noexcept
     }
 }
 
-void Zephyrmantle::RebuildOutline() noexcept
+OutlinePolygons::Switches Zephyrmantle::CurrentSwitches() const noexcept
 {
     OutlinePolygons::Switches switches;
     switches.hiddenScreensOn = hiddenScreensOn;
     switches.hiddenSlicesOn = hiddenSlicesOn;
     switches.mergeShapesOn = mergeShapesOn;
     switches.screenSelection = screenSelection;
+    return switches;
+}
 
+const std::vector<ScreenInfo>& Zephyrmantle::CurrentScreens() const noexcept
+{
     static const std::vector<ScreenInfo> noScreens;
-    const auto& screens = outputSetupReader != nullptr ? outputSetupReader->screens : noScreens;
+    return outputSetupReader != nullptr ? outputSetupReader->screens : noScreens;
+}
+
+bool Zephyrmantle::DrawnLayoutChanged() noexcept
+{
+    try
+    {
+        return drawnLayout == nullptr || *drawnLayout != OutlinePolygons::Drawn(CurrentScreens(), CurrentSwitches());
+    }
+    catch (...)
+    {
+        return true;
+    }
+}
+
+void Zephyrmantle::RebuildOutline() noexcept
+{
+    const auto switches = CurrentSwitches();
+    const auto& screens = CurrentScreens();
+
+    try
+    {
+        drawnLayout = std::make_unique<OutlinePolygons::DrawnLayout>(OutlinePolygons::Drawn(screens, switches));
+    }
+    catch (...)
+    {
+        // Not known: the next layout read is drawn whatever it holds.
+        drawnLayout.reset();
+    }
 
     // Without a usable image there is none: frames then skip the texture and the quad.
     if (DistanceImage::Rebuild(outlineImage, screens, viewportWidth, viewportHeight, switches))

@@ -2,6 +2,7 @@
 
 #include "Plugin.h"
 
+#include "OutlinePolygons.h"
 #include "OutputSetupReader.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -24,7 +25,8 @@ inline namespace ZM_BUILD_NAMESPACE
 
     The image is rebuilt only when it must be: at GL initialisation, on resize,
     and on a frame that finds a switch or the screen choice changed or the host's
-    files rewritten.
+    files rewritten with a layout that draws differently (other points, or other
+    slices taken).
 
     The host-facing operations never let an exception reach the host; the first
     one an instance catches is reported on the build's developer channel (the
@@ -104,6 +106,15 @@ protected:
 
 private:
     void UploadOutline() noexcept;
+
+    OutlinePolygons::Switches CurrentSwitches() const noexcept;
+    const std::vector<ScreenInfo>& CurrentScreens() const noexcept;
+
+    /** True when the reader's screens now draw otherwise than those of the last rebuild. */
+    bool DrawnLayoutChanged() noexcept;
+
+    /** What the last rebuild drew from; null before it and when it could not be kept. */
+    std::unique_ptr<OutlinePolygons::DrawnLayout> drawnLayout;
 
     /** Called inside a catch block of a host-facing operation: reports the exception being
         handled on the build's developer channel, the first time only. */

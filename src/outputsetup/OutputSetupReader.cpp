@@ -2,6 +2,7 @@
 
 #include "FileStatus.h"
 #include "GuardedXmlParser.h"
+#include "PathRules.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -261,6 +262,22 @@ bool OutputSetupReader::HasChanged(WatchedFile& watched, bool& statusChanged) no
     if (status != watched.status)
     {
         watched.status = status;
+
+        // A file the last read found incomplete is most likely still being written: reading
+        // it at every step of a slow write would cost the host a frame each time. It is read
+        // once it has stood still for the settle time (a time ahead of the clock was set by
+        // hand, not by a write under way).
+        if (watched.incomplete)
+        {
+            const auto now = FileStatus::Now();
+
+            if (status.modified > now - settleTime && status.modified <= now)
+            {
+                watched.readAgainAfter = status.modified + settleTime;
+                return false;
+            }
+        }
+
         statusChanged = true;
         return true;
     }
@@ -285,8 +302,8 @@ bool OutputSetupReader::SameScreens(const std::vector<ScreenInfo>& a, const std:
 
 void OutputSetupReader::Adopt(WatchedFile& watched, const juce::File& file)
 {
-    if (!file.getFullPathName().equalsIgnoreCase(watched.file.getFullPathName()))
-        watched = { file, {}, false, never };
+    if (!PathRules::SamePath(file, watched.file))
+        watched = { file, {}, false, false, never };
 }
 
 std::unique_ptr<juce::XmlElement> OutputSetupReader::Parse(WatchedFile& watched, bool& keepScreens)
@@ -305,6 +322,8 @@ std::unique_ptr<juce::XmlElement> OutputSetupReader::Parse(WatchedFile& watched,
 
     if (!readWhole)
     {
+        // Could not be opened or read to its end: held locked, most likely, rather than
+        // written slowly, so this is no sign of a write under way.
         // Nothing is known of this save: the last screens stay, and the next poll tries again.
         watched.readAgainAfter = std::numeric_limits<juce::int64>::min();
         keepScreens = true;
@@ -313,13 +332,13 @@ std::unique_ptr<juce::XmlElement> OutputSetupReader::Parse(WatchedFile& watched,
 
     // Stamped no earlier than this read began: another write within the same tick would
     // leave the time, and maybe the length, as they are. Read once more when the clock is
-    // safely past that tick, beyond the tick of any clock that stamps files (15.6 ms on
-    // Windows) and any write still under way in it.
-    constexpr juce::int64 settleTime = 100000000; // 100 ms
+    // safely past that tick. A time further ahead was not stamped by a write during this
+    // read (a clock running ahead, a backup): waiting for it would read the file again at
+    // every save for as long as it is ahead.
+    if (watched.status.modified >= readStart && watched.status.modified - readStart <= settleTime)
+        watched.readAgainAfter = watched.status.modified + settleTime;
 
-    if (watched.status.modified >= readStart)
-        watched.readAgainAfter =
-            watched.status.modified < never - settleTime ? watched.status.modified + settleTime : never - 1;
+    watched.incomplete = root == nullptr;
 
     if (root != nullptr)
         watched.parsedBefore = true;
@@ -334,12 +353,13 @@ bool OutputSetupReader::Reread() noexcept
     if (FileStatus::Of(settings.file).ExistsAsFile())
         return Load(settings.file);
 
-    std::vector<ScreenInfo>().swap(screens);
-    presetOfScreens = {};
-    return true;
+    // The settings file went missing, most likely for a moment while the host replaces it:
+    // that is no change, so the preset it named stays the one to read, and without one the
+    // last screens stay.
+    return settingsNamePreset && Load(settings.file, false);
 }
 
-bool OutputSetupReader::Load(const juce::File& file) noexcept
+bool OutputSetupReader::Load(const juce::File& file, bool withSettings) noexcept
 {
     bool keepScreens = false;
     const auto presetOfLastScreens = presetOfScreens;
@@ -350,7 +370,11 @@ bool OutputSetupReader::Load(const juce::File& file) noexcept
         Adopt(settings, file);
         auto previous = std::move(screens);
         screens = {};
-        ReadFiles(keepScreens, presetOfLastScreens);
+
+        if (withSettings)
+            ReadFiles(keepScreens, presetOfLastScreens);
+        else
+            ReadPreset(keepScreens, presetOfLastScreens);
 
         if (keepScreens)
         {
@@ -376,17 +400,33 @@ void OutputSetupReader::ReadFiles(bool& keepScreens, const FileStatus& presetOfL
     if (root == nullptr)
         return;
 
-    if (!root->hasAttribute("presetFile"))
+    settingsNamePreset = root->hasAttribute("presetFile");
+
+    if (!settingsNamePreset)
     {
         ReadScreenSetup(root.get());
         return;
     }
 
-    // Watched even while missing: the host may name a preset a moment before it writes it.
-    Adopt(preset,
-          juce::File::getSpecialLocation(juce::File::userDocumentsDirectory)
-              .getChildFile(hostFolder + "Presets/Advanced Output/" + root->getStringAttribute("presetFile") + ".xml"));
+    // A name that leads out of the presets folder names no preset: the settings file must
+    // not make the plug-in read any file on the disk.
+    const auto name = root->getStringAttribute("presetFile");
 
+    if (PathRules::LeadsOutOfFolder(name))
+    {
+        settingsNamePreset = false;
+        Adopt(preset, juce::File());
+        return;
+    }
+
+    // Watched even while missing: the host may name a preset a moment before it writes it.
+    Adopt(preset, juce::File::getSpecialLocation(juce::File::userDocumentsDirectory)
+                      .getChildFile(hostFolder + "Presets/Advanced Output/" + name + ".xml"));
+    ReadPreset(keepScreens, presetOfLastScreens);
+}
+
+void OutputSetupReader::ReadPreset(bool& keepScreens, const FileStatus& presetOfLastScreens)
+{
     // The host saves its settings on many occasions. When they name the preset that gave
     // the screens, unchanged since, reading it again (a large show's takes 100 ms) would
     // give the same screens.

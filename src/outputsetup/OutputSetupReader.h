@@ -29,13 +29,19 @@
     never throws. What cannot be read gives an empty list of screens, with two exceptions
     in which the screens of the last good read stay: a file that was read before and fails
     to parse now is most likely being written by the host, and stays so until it changes
-    again; a file that cannot be opened or read to its end (held locked by the host, no
-    permission) is tried again at every poll until it is read.
+    again, and is then read once its status has stood still for 100 ms, so that a large file
+    written slowly is not read at every step; a file that cannot be opened or read to its
+    end (held locked by the host, no permission) is tried again at every poll until it is
+    read. A settings file that went missing is no change either: the preset it last named
+    is still followed. A preset name that would lead out of "Presets/Advanced Output"
+    ("../x", and "..\x" on Windows) names no preset: it reads as a missing one.
 
     A save may keep a file's time and length. Two more rules catch those: a file read
     within the tick of its own modification time may still change within that tick
-    without any sign, so it is read once more when that time is safely past; and another
-    file put in its place differs in identity.
+    without any sign, so it is read once more when that time is safely past (a time further
+    ahead than that is not of a write under way, and waits for nothing); and another file
+    put in its place differs in identity. Paths are compared as the platform's file system
+    does: with case on Linux, without on Windows.
 */
 class OutputSetupReader
 {
@@ -55,8 +61,9 @@ public:
         the screens came out different. Cheap when nothing changed: one query per file, no parsing, no allocation. */
     bool Poll() noexcept;
 
-    /** Reads the layout again from the settings file; no screens when it is missing. A
-        preset unchanged since it gave the screens is not read again: it would give them again. */
+    /** Reads the layout again from the settings file. When it is missing, the preset it
+        last named is read, or without one the screens stay. A preset unchanged since it
+        gave the screens is not read again: it would give them again. */
     void Reload() noexcept;
 
     /** Reads the given settings file (adopting it as the one to watch) and the preset it
@@ -79,16 +86,22 @@ public:
 private:
     static constexpr juce::int64 never = std::numeric_limits<juce::int64>::max();
 
+    // Beyond the tick of any clock that stamps files (15.6 ms on Windows) and any write
+    // still under way in it.
+    static constexpr juce::int64 settleTime = 100000000; // 100 ms
+
     // One of the host's files, as the reader last saw it.
     struct WatchedFile
     {
         juce::File file;                    // empty until a preset is named
         FileStatus status;                  // when last read or polled
         bool parsedBefore = false;          // has given a document since it was adopted
+        bool incomplete = false;            // the last read found no whole document
         juce::int64 readAgainAfter = never; // read again once FileStatus::Now() is past this
     };
 
     bool loaded = false;
+    bool settingsNamePreset = false; // the settings file, when last parsed, named a preset (in the presets folder)
     FileStatus presetOfScreens; // the preset's status when it gave the screens; missing when they came from elsewhere
     juce::String hostFolder;
     WatchedFile preset;
@@ -99,8 +112,9 @@ private:
     static void Adopt(WatchedFile&, const juce::File&);
     static std::unique_ptr<juce::XmlElement> Parse(WatchedFile&, bool& keepScreens);
     bool Reread() noexcept;
-    bool Load(const juce::File&) noexcept;
+    bool Load(const juce::File&, bool withSettings = true) noexcept;
     void ReadFiles(bool& keepScreens, const FileStatus& presetOfLastScreens);
+    void ReadPreset(bool& keepScreens, const FileStatus& presetOfLastScreens);
 
     JUCE_DECLARE_NON_COPYABLE(OutputSetupReader)
 };
