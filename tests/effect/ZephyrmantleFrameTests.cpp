@@ -149,7 +149,21 @@ TEST_F(ZephyrmantleFrame, RebuildsExactlyWhenASwitchTheScreenChoiceOrAFileChange
     EXPECT_EQ(FrameRebuilds(), 1);
     EXPECT_EQ(effect->screenSelection, 0);
 
+    // Files read again rebuild only for what is drawn: the slices taken under the switches.
     home.Touch();
+    EXPECT_EQ(FrameRebuilds(), 0) << "touched";
+    home.WriteLayout(EffectTestHome::NamedScreens({ "A", "B", "C" }));
+    EXPECT_EQ(FrameRebuilds(), 0) << "saved again as it was";
+    home.WriteLayout(EffectTestHome::NamedScreens({ "A", "Renamed", "C" }));
+    EXPECT_EQ(FrameRebuilds(), 0) << "names are not drawn";
+    effect->SetFloatParameter(3, 1.0f);
+    EXPECT_EQ(FrameRebuilds(), 1);
+    auto screens = EffectTestHome::NamedScreens({ "A", "B", "C" });
+    screens[2].slices[0].width = 5.0f;
+    home.WriteLayout(screens);
+    EXPECT_EQ(FrameRebuilds(), 0) << "a screen not taken";
+    screens[0].slices[0].width = 5.0f;
+    home.WriteLayout(screens);
     EXPECT_EQ(FrameRebuilds(), 1) << "a rewritten settings file is picked up in the same frame";
     EXPECT_EQ(FrameRebuilds(), 0);
 

@@ -172,6 +172,30 @@ TEST_F(ReaderFiles, PresetNeedsAScreenSetupChildMatchedWithoutCase)
     EXPECT_TRUE(bare.screens.empty());
 }
 
+TEST_F(ReaderFiles, PresetNamesLeadingOutOfThePresetsFolderNameNoPreset)
+{
+    TemporaryHome::Write(home.PresetFile("Show"), PresetWithScreens({ "Show" }));
+    TemporaryHome::Write(home.folder.getChildFile("Documents/outside.xml"), PresetWithScreens({ "Outside" }));
+
+    const struct
+    {
+        const char* name;
+        Names screens;
+    } cases[] = {
+        { "../../../outside", {} },
+        { "Sub/../../../../outside", {} },
+        { "Sub/./../Show", { "Show" } },
+        { "/Show", { "Show" } }, // an absolute name is still taken below the folder
+    };
+
+    for (const auto& c : cases)
+    {
+        TemporaryHome::Write(home.SettingsFile(), SettingsNamingPreset(c.name, { "Root" }));
+        OutputSetupReader reader(false);
+        EXPECT_EQ(ScreenNames(reader), c.screens) << c.name;
+    }
+}
+
 TEST_F(ReaderFiles, PresetNameIsUsedUnchanged)
 {
     TemporaryHome::Write(home.SettingsFile(), SettingsNamingPreset(" My Show "));
@@ -364,21 +388,29 @@ TEST_F(ReaderFiles, SavesWithinOneTickAreRead)
     }
 }
 
-TEST_F(ReaderFiles, DeletedSettingsKeepScreensUntilThePresetChanges)
+TEST_F(ReaderFiles, DeletedSettingsStillFollowTheirPreset)
 {
     TemporaryHome::Write(home.SettingsFile(), SettingsNamingPreset("Show"));
     TemporaryHome::Write(home.PresetFile("Show"), PresetWithScreens({ "P" }));
     OutputSetupReader reader(false);
     ASSERT_EQ(ScreenNames(reader), Names { "P" });
 
+    // The host replaces its settings file and saves the preset in between.
     home.SettingsFile().deleteFile();
     EXPECT_FALSE(reader.Poll());
     EXPECT_EQ(ScreenNames(reader), Names { "P" });
-
-    TemporaryHome::SetTime(home.PresetFile("Show"), 7);
+    TemporaryHome::Write(home.PresetFile("Show"), PresetWithScreens({ "Q" }), 7);
     EXPECT_TRUE(reader.Poll());
-    EXPECT_TRUE(reader.screens.empty());
+    EXPECT_EQ(ScreenNames(reader), Names { "Q" });
     EXPECT_FALSE(reader.Poll());
+
+    // Settings that held the layout themselves: the old preset is no longer theirs.
+    TemporaryHome::Write(home.SettingsFile(), SettingsWithScreens({ "Root" }), 8);
+    EXPECT_TRUE(reader.Poll());
+    home.SettingsFile().deleteFile();
+    TemporaryHome::SetTime(home.PresetFile("Show"), 9);
+    EXPECT_FALSE(reader.Poll());
+    EXPECT_EQ(ScreenNames(reader), Names { "Root" });
 }
 
 TEST_F(ReaderFiles, DeletedSettingsReCreated)
@@ -429,33 +461,47 @@ TEST_F(ReaderFiles, SettingsNowNamingAnotherPreset)
     EXPECT_FALSE(reader.Poll());
     TemporaryHome::SetTime(home.PresetFile("Gig"), 20);
     EXPECT_TRUE(reader.Poll());
+
+    // Another file on this file system, though the name differs only in case.
+    TemporaryHome::Write(home.PresetFile("gig"), PresetWithScreens({ "gig" }), 21);
+    TemporaryHome::Write(home.SettingsFile(), SettingsNamingPreset("gig"), 21);
+    EXPECT_TRUE(reader.Poll());
+    EXPECT_EQ(ScreenNames(reader), Names { "gig" });
 }
 
 TEST_F(ReaderFiles, SettingsSavedAgainWithTheSamePresetDoNotReadThePresetAgain)
 {
-    TemporaryHome::Write(home.SettingsFile(), SettingsNamingPreset("Show"));
-    TemporaryHome::Write(home.PresetFile("Show"), PresetWithScreens({ "Show" }));
-    OutputSetupReader reader(false);
-    const auto presetOpens = [this] { return StandIns::openCounts[home.PresetFile("Show").getFullPathName()]; };
-    ASSERT_EQ(presetOpens(), 1);
+    // Also when the preset's time lies a day ahead of the clock (written on a machine whose
+    // clock runs ahead, or restored from a backup).
+    for (const juce::int64 clock :
+         { StandIns::clock, TemporaryHome::baseTime * 1000000 - (juce::int64)86400 * 1000000000 })
+    {
+        StandIns::clock = clock;
+        StandIns::openCounts.clear();
+        TemporaryHome::Write(home.SettingsFile(), SettingsNamingPreset("Show"));
+        TemporaryHome::Write(home.PresetFile("Show"), PresetWithScreens({ "Show" }));
+        OutputSetupReader reader(false);
+        const auto presetOpens = [this] { return StandIns::openCounts[home.PresetFile("Show").getFullPathName()]; };
+        ASSERT_EQ(presetOpens(), 1);
 
-    // The host saves its settings on many occasions; a large show's preset would be parsed each time.
-    TemporaryHome::Write(home.SettingsFile(), SettingsNamingPreset("Show"), 1);
-    EXPECT_FALSE(reader.Poll()) << "the screens are the same";
-    EXPECT_EQ(ScreenNames(reader), Names { "Show" });
-    EXPECT_EQ(presetOpens(), 1);
+        // The host saves its settings on many occasions; a large show's preset would be parsed each time.
+        TemporaryHome::Write(home.SettingsFile(), SettingsNamingPreset("Show"), 1);
+        EXPECT_FALSE(reader.Poll()) << "the screens are the same";
+        EXPECT_EQ(ScreenNames(reader), Names { "Show" });
+        EXPECT_EQ(presetOpens(), 1) << "clock " << clock;
 
-    // A changed preset is read, and after settings without a preset the preset is read again.
-    TemporaryHome::Write(home.PresetFile("Show"), PresetWithScreens({ "New" }), 2);
-    TemporaryHome::Write(home.SettingsFile(), SettingsNamingPreset("Show"), 2);
-    EXPECT_TRUE(reader.Poll());
-    EXPECT_EQ(ScreenNames(reader), Names { "New" });
-    TemporaryHome::Write(home.SettingsFile(), SettingsWithScreens({ "Root" }), 3);
-    EXPECT_TRUE(reader.Poll());
-    TemporaryHome::Write(home.SettingsFile(), SettingsNamingPreset("Show"), 4);
-    EXPECT_TRUE(reader.Poll());
-    EXPECT_EQ(ScreenNames(reader), Names { "New" });
-    EXPECT_EQ(presetOpens(), 3);
+        // A changed preset is read, and after settings without a preset the preset is read again.
+        TemporaryHome::Write(home.PresetFile("Show"), PresetWithScreens({ "New" }), 2);
+        TemporaryHome::Write(home.SettingsFile(), SettingsNamingPreset("Show"), 2);
+        EXPECT_TRUE(reader.Poll());
+        EXPECT_EQ(ScreenNames(reader), Names { "New" });
+        TemporaryHome::Write(home.SettingsFile(), SettingsWithScreens({ "Root" }), 3);
+        EXPECT_TRUE(reader.Poll());
+        TemporaryHome::Write(home.SettingsFile(), SettingsNamingPreset("Show"), 4);
+        EXPECT_TRUE(reader.Poll());
+        EXPECT_EQ(ScreenNames(reader), Names { "New" });
+        EXPECT_EQ(presetOpens(), 3) << "clock " << clock;
+    }
 }
 
 TEST_F(ReaderFiles, PresetChangeRereadsTheSettingsAttribute)
@@ -546,6 +592,41 @@ TEST_F(ReaderFiles, HalfWrittenFileKeepsTheLastScreensOnlyWhenItWasReadBefore)
     TemporaryHome::Write(home.SettingsFile(), SettingsNamingPreset("Gig"), 5);
     EXPECT_TRUE(reader.Poll());
     EXPECT_TRUE(reader.screens.empty());
+}
+
+TEST_F(ReaderFiles, FileFoundIncompleteIsReadAgainOnceItStandsStill)
+{
+    TemporaryHome::Write(home.SettingsFile(), SettingsNamingPreset("Show"), -1);
+    TemporaryHome::Write(home.PresetFile("Show"), PresetWithScreens({ "Old" }));
+    OutputSetupReader reader(false);
+    const auto preset = home.PresetFile("Show");
+    const auto opens = [&] { return StandIns::openCounts[preset.getFullPathName()]; };
+
+    // The host writes a large preset in small pieces, each stamped with the clock.
+    const auto text = PresetWithScreens({ "New" });
+    const auto writeUpTo = [&](int length, long milliseconds)
+    {
+        TemporaryHome::Write(preset, text.substring(0, length));
+        SetExactTime(preset, milliseconds * 1000000L);
+        StandIns::clock = (juce::int64)1600000000 * 1000000000 + milliseconds * 1000000L;
+    };
+    writeUpTo(text.length() / 3, 0);
+    EXPECT_FALSE(reader.Poll());
+    EXPECT_EQ(opens(), 2) << "read, and found incomplete";
+    writeUpTo(text.length() * 2 / 3, 10);
+    EXPECT_FALSE(reader.Poll());
+    writeUpTo(text.length(), 20);
+    EXPECT_FALSE(reader.Poll());
+    StandIns::clock += 99000000;
+    EXPECT_FALSE(reader.Poll());
+    EXPECT_EQ(opens(), 2) << "not read while it is being written";
+    EXPECT_EQ(ScreenNames(reader), Names { "Old" });
+
+    StandIns::clock += 2000000;
+    EXPECT_TRUE(reader.Poll()) << "read once it stood still for 100 ms";
+    EXPECT_EQ(ScreenNames(reader), Names { "New" });
+    EXPECT_FALSE(reader.Poll());
+    EXPECT_EQ(opens(), 3);
 }
 
 TEST_F(ReaderFiles, LoadSettingsFileAdoptsAnotherFile)
