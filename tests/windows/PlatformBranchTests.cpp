@@ -150,6 +150,30 @@ TEST(WindowsOutputSetup, PollSeesTheHostRewriteItsFile)
     ASSERT_EQ(reader.screens.size(), 2u);
     EXPECT_EQ(reader.screens[0].name, "After");
 }
+TEST(WindowsOutputSetup, PresetNamesLeadingOutOfThePresetsFolderNameNoPreset)
+{
+    WineHostFiles arena("Resolume Arena/");
+    ASSERT_TRUE(arena.WritePreset("Show", WineHostFiles::PresetWithScreens({ "Show" })));
+    const auto outside = juce::File(juce::String(WineHostFiles::DocumentsFolder())).getChildFile("outside.xml");
+    ASSERT_TRUE(outside.replaceWithText(WineHostFiles::PresetWithScreens({ "Outside" })));
+
+    const struct
+    {
+        const char* name;
+        size_t screens;
+    } cases[] = { { "..\\..\\..\\outside", 0 }, { "Sub\\..\\..\\../..\\outside", 0 }, { "Sub\\..\\Show", 1 } };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(arena.WriteSettings(WineHostFiles::SettingsNamingPreset(c.name)));
+        OutputSetupReader reader(false);
+        EXPECT_EQ(reader.screens.size(), c.screens) << c.name;
+    }
+
+    arena.RemoveAll();
+    outside.deleteFile();
+}
+
 TEST(WindowsOutputSetup, FileTheHostHoldsLockedIsReadOnceReleased)
 {
     WineHostFiles arena("Resolume Arena/");
