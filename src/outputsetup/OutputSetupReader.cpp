@@ -322,9 +322,8 @@ std::unique_ptr<juce::XmlElement> OutputSetupReader::Parse(WatchedFile& watched,
 
     if (!readWhole)
     {
-        // Could not be opened or read to its end: held locked, most likely, rather than
-        // written slowly, so this is no sign of a write under way.
-        // Nothing is known of this save: the last screens stay, and the next poll tries again.
+        // Could not be opened or read to its end (held locked, most likely): nothing is known
+        // of this save, so the last screens stay and the next poll tries again.
         watched.readAgainAfter = std::numeric_limits<juce::int64>::min();
         keepScreens = true;
         return {};
