@@ -64,18 +64,24 @@ public:
     static constexpr int elementAllowance = 16384;
     static constexpr int bytesPerElement = 16;
 
-    /** Likewise referenceAllowance + n / bytesPerReference references; real layouts hold
-        hardly any. */
+    /** Likewise referenceAllowance + n / bytesPerReference references to entities other
+        than XML's five (amp, lt, gt, quot, apos), which JUCE's parser looks up by name.
+        Character references and the five are bounded by maxReferences alone: a tool that
+        writes every character beyond ASCII as one packs them as tight as the text allows. */
     static constexpr int referenceAllowance = 4096;
     static constexpr int bytesPerReference = 32;
 
-    /** The most elements and references a text of textBytes bytes may hold. */
+    /** The most elements and references to other entities a text of textBytes bytes may hold. */
     static int MostElements(juce::int64 textBytes) noexcept;
-    static int MostReferences(juce::int64 textBytes) noexcept;
+    static int MostUnknownReferences(juce::int64 textBytes) noexcept;
 
-    /** How many bytes JUCE's parser may copy for a text of textBytes bytes while it decodes
-        values that hold references (it copies such a value once more per reference): at
-        most a megabyte more than the text, and 32 MiB. */
+    /** How many bytes JUCE's parser may copy for a text of textBytes bytes while it builds
+        values that hold references: it appends each reference, and each run of text after
+        one, to a string that it copies whole each time, so a value of k such pieces costs
+        it k times its length. A name of a hundred characters each written as a reference
+        copies 10 kB; one of a million, 1 TB. */
+    static constexpr juce::int64 valueCopyAllowance = 1 << 20;
+    static constexpr int valueCopyPerByte = 16;
     static juce::int64 MostValueCopyBytes(juce::int64 textBytes) noexcept;
 
     /** Most distinct tag and attribute names accepted. */

@@ -206,7 +206,7 @@ juce::String TextRunsAndElements(juce::int64 bytes)
 // a search through the names it does.
 juce::String UnknownReferences(juce::int64 bytes)
 {
-    return SpreadOver(bytes, Guard::MostReferences(bytes), "&u;");
+    return SpreadOver(bytes, Guard::MostUnknownReferences(bytes), "&u;");
 }
 
 juce::String EveryLimitAtOnce(juce::int64 bytes)
@@ -224,7 +224,7 @@ juce::String EveryLimitAtOnce(juce::int64 bytes)
                  << juce::String::repeatedString(
                         "x", (int)(Guard::MostValueCopyBytes(limitsFor) / valueReferences - 5 * valueReferences))
                  << juce::String::repeatedString("&amp;", valueReferences) << "\"/>\n"
-                 << "<v>" << juce::String::repeatedString("&u;", Guard::MostReferences(limitsFor) - valueReferences - 1)
+                 << "<v>" << juce::String::repeatedString("&u;", Guard::MostUnknownReferences(limitsFor) - valueReferences - 1)
                  << "</v>\n";
 
             // The elements as small as they come, each followed by a text run, leaving room
