@@ -62,8 +62,8 @@ bool IsXmlCharacter(juce::int64 code) noexcept
       or '/>'; an end tag names the element it closes;
     - content is text, elements, comments and CDATA sections. No processing instruction:
       JUCE's parser loops for ever on text that follows one there;
-    - references are &name; or the number of an XML character: nothing a reference
-      expands to can become markup;
+    - references are &name; or the number of an XML character (never a zero, a surrogate
+      or a number beyond Unicode): nothing a reference expands to can become markup;
     - a zero ends the text, so a document cut short is refused.
     Two liberties JUCE's parser takes the way XML means them are allowed: '<' inside a
     quoted value, and attributes without white space between them. On this subset the

@@ -121,7 +121,8 @@ inline juce::String ElementTreeLayout(int tiles, const juce::String& screenWord,
         for (auto c = name.getCharPointer(); !c.isEmpty();)
         {
             const auto character = c.getAndAdvance();
-            text << (character < 0x80 ? juce::String::charToString(character) : "&#" + juce::String((int)character) + ";");
+            text << (character < 0x80 ? juce::String::charToString(character)
+                                      : "&#" + juce::String((int)character) + ";");
         }
 
         return text;
