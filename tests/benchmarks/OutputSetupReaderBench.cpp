@@ -265,26 +265,38 @@ juce::String EveryLimitAtOnce(juce::int64 bytes)
             WriteLongAttributeNames(text, bytes);
         });
 }
-// The parse alone, from text in memory, in milliseconds per megabyte of text: what the
-// guard's limits are set by.
-void ParseGeneratedText(benchmark::State& state, juce::String (*makeDocument)())
+// Milliseconds per megabyte of text in memory: of the parse (what the guard's limits are
+// set by) or, guardOnly, of the guard's own pass without JUCE's parser.
+void TimeGeneratedText(benchmark::State& state, juce::String (*makeDocument)(), bool guardOnly)
 {
     const auto text = makeDocument();
     const double megabytes = (double)text.getNumBytesAsUTF8() / 1.0e6;
-    bool parsed = false;
+    bool accepted = false;
     double seconds = 0;
 
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
-        parsed = GuardedXmlParser::ParseText(text) != nullptr;
+        accepted =
+            guardOnly ? GuardedXmlParser::MeasureNesting(text) >= 0 : GuardedXmlParser::ParseText(text) != nullptr;
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 
     state.counters["MB"] = megabytes;
     state.counters["ms/MB"] = seconds * 1000.0 / (double)state.iterations() / megabytes;
-    state.counters["parsed"] = parsed ? 1 : 0;
+    state.counters[guardOnly ? "accepted" : "parsed"] = accepted ? 1 : 0;
 }
+
+void ParseGeneratedText(benchmark::State& state, juce::String (*makeDocument)())
+{
+    TimeGeneratedText(state, makeDocument, false);
+}
+
+void GuardGeneratedText(benchmark::State& state, juce::String (*makeDocument)())
+{
+    TimeGeneratedText(state, makeDocument, true);
+}
+
 BENCHMARK_CAPTURE(ParseGeneratedText, LargestRealLayout, [] { return LayoutFiles::LargestRealLayout(); })
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ParseGeneratedText, RealLayout32MiB, [] { return LayoutFiles::LargestRealLayout(230); })
@@ -305,14 +317,9 @@ BENCHMARK_CAPTURE(ParseGeneratedText, CyrillicElementTreeLayout, CyrillicElement
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ParseGeneratedText, DenseReferencesLt1MiB, [] { return DenseReferences(1 << 20, "&lt;"); })
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ParseGeneratedText, DenseReferencesDecimal1MiB, [] { return DenseReferences(1 << 20, "&#65;"); })
-    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ParseGeneratedText, DenseReferencesCyrillic1MiB, [] { return DenseReferences(1 << 20, "&#1057;"); })
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ParseGeneratedText, DenseReferencesInValues4x1MiB, [] { return DenseReferences(1 << 20, "&lt;", 4); })
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ParseGeneratedText, DenseReferencesInValues32x1MiB,
-                  [] { return DenseReferences(1 << 20, "&lt;", 32); })
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ParseGeneratedText, DenseReferencesInValues64x1MiB,
                   [] { return DenseReferences(1 << 20, "&lt;", 64); })
@@ -327,25 +334,6 @@ BENCHMARK_CAPTURE(ParseGeneratedText, EveryLimitAtOnce4MiB, [] { return EveryLim
 BENCHMARK_CAPTURE(ParseGeneratedText, EveryLimitAtOnce32MiB, [] { return EveryLimitAtOnce(Guard::maxFileBytes); })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-// The guard's own pass, without JUCE's parser, in milliseconds per megabyte of text.
-void GuardGeneratedText(benchmark::State& state, juce::String (*makeDocument)())
-{
-    const auto text = makeDocument();
-    const double megabytes = (double)text.getNumBytesAsUTF8() / 1.0e6;
-    int nesting = 0;
-    double seconds = 0;
-
-    for (auto _ : state)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        nesting = GuardedXmlParser::MeasureNesting(text);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-
-    state.counters["MB"] = megabytes;
-    state.counters["ms/MB"] = seconds * 1000.0 / (double)state.iterations() / megabytes;
-    state.counters["accepted"] = nesting >= 0 ? 1 : 0;
-}
 BENCHMARK_CAPTURE(GuardGeneratedText, LargestRealLayout, [] { return LayoutFiles::LargestRealLayout(); })
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(GuardGeneratedText, CyrillicElementTreeLayout, CyrillicElementTreeLayout)
