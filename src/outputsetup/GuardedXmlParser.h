@@ -27,8 +27,8 @@
     Elements and references to unknown entities packed far tighter than in any real layout
     cost JUCE's parser up to four times as much per MB, so below their limits a text may
     hold only as many as twice a real layout's density allows for its size, plus a fixed
-    allowance for small files. Character references and XML's five entities cost it no
-    more per MB than a real layout's text, however tightly packed (11 to 15 ms per MB in
+    allowance for small files. Character references and XML's five entities cost it about
+    as much per MB as a real layout's text, however tightly packed (11 to 15 ms per MB in
     text, 15 to 23 in values, 20 for a 3.3 MB layout whose names are all written in them,
     beside 16 for the largest real one, under the same load), so only their count is
     bounded. A file that reaches every limit at once, each with the content that costs
