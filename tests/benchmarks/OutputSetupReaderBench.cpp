@@ -324,7 +324,8 @@ BENCHMARK_CAPTURE(ParseGeneratedText, DenseReferencesInValues4x1MiB, [] { return
 BENCHMARK_CAPTURE(ParseGeneratedText, DenseReferencesInValues64x1MiB,
                   [] { return DenseReferences(1 << 20, "&lt;", 64); })
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ParseGeneratedText, DenseReferences32MiB, [] { return DenseReferences(Guard::maxFileBytes, "&lt;"); })
+BENCHMARK_CAPTURE(ParseGeneratedText, DenseReferencesAllAllowed,
+                  [] { return DenseReferences(Guard::maxFileBytes, "&lt;"); })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK_CAPTURE(ParseGeneratedText, EveryLimitAtOnce1MiB, [] { return EveryLimitAtOnce(1 << 20); })
