@@ -62,8 +62,8 @@ bool IsXmlCharacter(juce::int64 code) noexcept
       or '/>'; an end tag names the element it closes;
     - content is text, elements, comments and CDATA sections. No processing instruction:
       JUCE's parser loops for ever on text that follows one there;
-    - references are &name; or the number of an XML character: nothing a reference
-      expands to can become markup;
+    - references are &name; or the number of an XML character (never a zero, a surrogate
+      or a number beyond Unicode): nothing a reference expands to can become markup;
     - a zero ends the text, so a document cut short is refused.
     Two liberties JUCE's parser takes the way XML means them are allowed: '<' inside a
     quoted value, and attributes without white space between them. On this subset the
@@ -89,17 +89,17 @@ public:
 
 private:
     const char* p;
-    const int mostElements, mostReferences;
+    const int mostElements, mostUnknownReferences;
     const juce::int64 mostValueCopyBytes;
     std::vector<std::string_view> open; // the elements not closed yet, innermost last
     std::unordered_set<std::string_view> names;
-    int elements = 0, attributes = 0, references = 0, deepest = 0;
+    int elements = 0, attributes = 0, references = 0, unknownReferences = 0, deepest = 0;
     juce::int64 valueCopyBytes = 0;
 
     // The limits that depend on the size of the text.
     Guard(const char* text, juce::int64 textBytes)
         : p(text), mostElements(GuardedXmlParser::MostElements(textBytes)),
-          mostReferences(GuardedXmlParser::MostReferences(textBytes)),
+          mostUnknownReferences(GuardedXmlParser::MostUnknownReferences(textBytes)),
           mostValueCopyBytes(GuardedXmlParser::MostValueCopyBytes(textBytes))
     {
     }
@@ -165,13 +165,18 @@ private:
 
     bool IsNewElement() noexcept { return ++elements <= mostElements; }
 
-    // At '&': a reference ends with ';' and stands for a name or an XML character.
-    bool Reference()
+    // At '&': a reference ends with ';' and stands for a name or an XML character. Gives
+    // how many bytes JUCE's parser puts in its place, or -1 when the reference is refused.
+    // A character reference or one of XML's five entities costs the parser no more than a
+    // few characters of text; any other name costs it a look-up and is bounded by the
+    // size of the text.
+    int Reference()
     {
-        if (++references > mostReferences)
-            return false;
+        if (++references > GuardedXmlParser::maxReferences)
+            return -1;
 
         ++p;
+        int bytes = 1;
 
         if (*p == '#')
         {
@@ -183,19 +188,30 @@ private:
             for (int value; digits <= 8 && (value = DigitValue(*p, hex)) >= 0; ++p, ++digits)
                 code = code * (hex ? 16 : 10) + value;
 
+            // Nothing JUCE would turn into a zero, a surrogate or a number beyond Unicode.
             if (digits == 0 || digits > 8 || !IsXmlCharacter(code))
-                return false;
+                return -1;
+
+            bytes = code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
         }
         else if (const auto entity = Name(); entity.empty() || entity.size() > 64)
         {
-            return false;
+            return -1;
+        }
+        else if (entity != "amp" && entity != "lt" && entity != "gt" && entity != "quot" && entity != "apos")
+        {
+            // JUCE's parser stands an unknown name for itself.
+            if (++unknownReferences > mostUnknownReferences)
+                return -1;
+
+            bytes = (int)entity.size();
         }
 
         if (*p != ';')
-            return false;
+            return -1;
 
         ++p;
-        return true;
+        return bytes;
     }
 
     // Text up to the given character (a closing quote, or the '<' that ends a run of
@@ -209,11 +225,51 @@ private:
 
             if (*p != '&')
                 ++p;
-            else if (!Reference())
+            else if (Reference() < 0)
                 return false;
         }
 
         return true;
+    }
+
+    // A quoted value, from its opening quote past its closing one. JUCE's parser builds a
+    // value by appending each reference and each run between references to a string that
+    // it copies whole at each append: those copies are what is counted.
+    bool Value()
+    {
+        const char quote = *p++;
+        juce::int64 length = 0;
+
+        while (*p != quote)
+        {
+            const char* run = p;
+
+            while (*p != quote && *p != '&' && *p != 0)
+                ++p;
+
+            if (*p == 0)
+                return false;
+
+            if (p != run)
+            {
+                valueCopyBytes += length;
+                length += p - run;
+            }
+
+            if (*p == '&')
+            {
+                const int bytes = Reference();
+
+                if (bytes < 0)
+                    return false;
+
+                valueCopyBytes += length;
+                length += bytes;
+            }
+        }
+
+        ++p;
+        return valueCopyBytes <= mostValueCopyBytes;
     }
 
     // At '<': a start tag with its attributes; an element with content is left open.
@@ -255,25 +311,9 @@ private:
 
             ++p;
             SkipSpace();
-            const char quote = *p;
 
-            if (quote != '"' && quote != '\'')
+            if ((*p != '"' && *p != '\'') || !Value())
                 return false;
-
-            ++p;
-            const char* value = p;
-            const int referencesBefore = references;
-
-            if (!Text(quote))
-                return false;
-
-            // JUCE's parser copies a value once more for each reference in it.
-            valueCopyBytes += (juce::int64)(references - referencesBefore) * (p - value);
-
-            if (valueCopyBytes > mostValueCopyBytes)
-                return false;
-
-            ++p;
         }
     }
 
@@ -336,15 +376,14 @@ int GuardedXmlParser::MostElements(juce::int64 textBytes) noexcept
     return (int)std::min<juce::int64>(maxElements, elementAllowance + textBytes / bytesPerElement);
 }
 
-int GuardedXmlParser::MostReferences(juce::int64 textBytes) noexcept
+int GuardedXmlParser::MostUnknownReferences(juce::int64 textBytes) noexcept
 {
     return (int)std::min<juce::int64>(maxReferences, referenceAllowance + textBytes / bytesPerReference);
 }
 
 juce::int64 GuardedXmlParser::MostValueCopyBytes(juce::int64 textBytes) noexcept
 {
-    // A real layout copies a few kilobytes; 32 MiB take JUCE's parser about 10 ms.
-    return std::min<juce::int64>(32 * 1024 * 1024, (1 << 20) + textBytes);
+    return valueCopyAllowance + valueCopyPerByte * textBytes;
 }
 
 int GuardedXmlParser::MeasureNesting(const juce::String& text)

@@ -24,10 +24,14 @@
     layouts reach 3.4 MB with 86 distinct names, none longer than 29 bytes; the limits let
     through a layout as dense as those up to 32 MiB, ten times the largest real one. Such
     a layout parses in 12 to 28 ms per MB on our 8-core machine, depending on its load.
-    Elements and references packed far tighter than in any real layout cost JUCE's parser
-    up to four times as much per MB, so below their limits a text may hold only as many as
-    twice a real layout's density allows for its size, plus a fixed allowance for small
-    files. A file that reaches every limit at once, each with the content that costs
+    Elements and references to unknown entities packed far tighter than in any real layout
+    cost JUCE's parser up to four times as much per MB, so below their limits a text may
+    hold only as many as twice a real layout's density allows for its size, plus a fixed
+    allowance for small files. Character references and XML's five entities cost it about
+    as much per MB as a real layout's text, however tightly packed (11 to 15 ms per MB in
+    text, 15 to 23 in values, 20 for a 3.3 MB layout whose names are all written in them,
+    beside 16 for the largest real one, under the same load), so only their count is
+    bounded. A file that reaches every limit at once, each with the content that costs
     JUCE's parser most, then takes two to two and a half times as long per MB as the 32
     MiB layout at any size from 1 MB up (0.87 s at 32 MiB beside 0.43 s for the layout; 33
     ms per MB at 1 MiB). Each limit bounds a cost that grows with its count, so the time
@@ -64,18 +68,25 @@ public:
     static constexpr int elementAllowance = 16384;
     static constexpr int bytesPerElement = 16;
 
-    /** Likewise referenceAllowance + n / bytesPerReference references; real layouts hold
-        hardly any. */
+    /** Likewise referenceAllowance + n / bytesPerReference references to entities other
+        than XML's five (amp, lt, gt, quot, apos), which JUCE's parser looks up by name.
+        Character references and the five are bounded by maxReferences alone: a tool that
+        writes every character beyond ASCII as one packs them as tight as the text allows. */
     static constexpr int referenceAllowance = 4096;
     static constexpr int bytesPerReference = 32;
 
-    /** The most elements and references a text of textBytes bytes may hold. */
+    /** The most elements and references to other entities a text of textBytes bytes may hold. */
     static int MostElements(juce::int64 textBytes) noexcept;
-    static int MostReferences(juce::int64 textBytes) noexcept;
+    static int MostUnknownReferences(juce::int64 textBytes) noexcept;
 
-    /** How many bytes JUCE's parser may copy for a text of textBytes bytes while it decodes
-        values that hold references (it copies such a value once more per reference): at
-        most a megabyte more than the text, and 32 MiB. */
+    /** How many bytes JUCE's parser may copy for a text of textBytes bytes while it builds
+        values that hold references: it appends each reference, and each run of text after
+        one, to a string that it copies whole each time, so a value of k such pieces costs
+        it k times its length. A name of a hundred characters each written as a reference
+        copies 10 kB; one of a million, 1 TB. The parser copies about 10 GB a second at
+        worst (values of megabytes), so the budget adds at most 2 ms per MB. */
+    static constexpr juce::int64 valueCopyAllowance = 1 << 20;
+    static constexpr int valueCopyPerByte = 16;
     static juce::int64 MostValueCopyBytes(juce::int64 textBytes) noexcept;
 
     /** Most distinct tag and attribute names accepted. */

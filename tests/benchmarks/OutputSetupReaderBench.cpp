@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -206,12 +207,41 @@ juce::String TextRunsAndElements(juce::int64 bytes)
 // a search through the names it does.
 juce::String UnknownReferences(juce::int64 bytes)
 {
-    return SpreadOver(bytes, Guard::MostReferences(bytes), "&u;");
+    return SpreadOver(bytes, Guard::MostUnknownReferences(bytes), "&u;");
+}
+
+// A layout as a tool writes it that turns every character beyond ASCII into a reference:
+// 9,000 tiles with Cyrillic names, about as large as the largest real layout.
+juce::String CyrillicElementTreeLayout()
+{
+    return LayoutFiles::ElementTreeLayout(9000, juce::CharPointer_UTF8("\xd0\xad\xd0\xba\xd1\x80\xd0\xb0\xd0\xbd"),
+                                          juce::CharPointer_UTF8("\xd0\xa1\xd0\xb2\xd0\xb5\xd1\x82\xd0\xbe\xd0\xb4\xd0"
+                                                                 "\xb8\xd0\xbe\xd0\xb4\xd0\xbd\xd0\xb0\xd1\x8f \xd0\xbf"
+                                                                 "\xd0\xbb\xd0\xb8\xd1\x82\xd0\xba\xd0\xb0"));
+}
+
+// As many references as the size and their limit allow, nothing between them: in one run
+// of text, or perValue to a value.
+juce::String DenseReferences(juce::int64 bytes, const char* reference, int perValue = 0)
+{
+    const int length = (int)std::strlen(reference);
+    const int count = (int)std::min<juce::int64>(Guard::maxReferences - 8, (bytes - 512) / length);
+
+    if (perValue == 0)
+        return LayoutFiles::WithScreen((size_t)bytes,
+                                       [&](juce::MemoryOutputStream& text) {
+                                           text << "<v>" << juce::String::repeatedString(reference, count) << "</v>\n";
+                                       });
+
+    const auto element = "<v n='" + juce::String::repeatedString(reference, perValue) + "'/>";
+    const int elements = (int)std::min<juce::int64>(count / perValue, (bytes - 512) / element.length());
+    return LayoutFiles::WithScreen((size_t)bytes, [&](juce::MemoryOutputStream& text)
+                                   { text << juce::String::repeatedString(element, elements) << "\n"; });
 }
 
 juce::String EveryLimitAtOnce(juce::int64 bytes)
 {
-    const int valueReferences = 64;
+    const int valueReferences = 256;
     const juce::int64 limitsFor = bytes - 4096;
 
     return LayoutFiles::WithScreen(
@@ -224,7 +254,8 @@ juce::String EveryLimitAtOnce(juce::int64 bytes)
                  << juce::String::repeatedString(
                         "x", (int)(Guard::MostValueCopyBytes(limitsFor) / valueReferences - 5 * valueReferences))
                  << juce::String::repeatedString("&amp;", valueReferences) << "\"/>\n"
-                 << "<v>" << juce::String::repeatedString("&u;", Guard::MostReferences(limitsFor) - valueReferences - 1)
+                 << "<v>"
+                 << juce::String::repeatedString("&u;", Guard::MostUnknownReferences(limitsFor) - valueReferences - 1)
                  << "</v>\n";
 
             // The elements as small as they come, each followed by a text run, leaving room
@@ -234,26 +265,38 @@ juce::String EveryLimitAtOnce(juce::int64 bytes)
             WriteLongAttributeNames(text, bytes);
         });
 }
-// The parse alone, from text in memory, in milliseconds per megabyte of text: what the
-// guard's limits are set by.
-void ParseGeneratedText(benchmark::State& state, juce::String (*makeDocument)())
+// Milliseconds per megabyte of text in memory: of the parse (what the guard's limits are
+// set by) or, guardOnly, of the guard's own pass without JUCE's parser.
+void TimeGeneratedText(benchmark::State& state, juce::String (*makeDocument)(), bool guardOnly)
 {
     const auto text = makeDocument();
     const double megabytes = (double)text.getNumBytesAsUTF8() / 1.0e6;
-    bool parsed = false;
+    bool accepted = false;
     double seconds = 0;
 
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
-        parsed = GuardedXmlParser::ParseText(text) != nullptr;
+        accepted =
+            guardOnly ? GuardedXmlParser::MeasureNesting(text) >= 0 : GuardedXmlParser::ParseText(text) != nullptr;
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 
     state.counters["MB"] = megabytes;
     state.counters["ms/MB"] = seconds * 1000.0 / (double)state.iterations() / megabytes;
-    state.counters["parsed"] = parsed ? 1 : 0;
+    state.counters[guardOnly ? "accepted" : "parsed"] = accepted ? 1 : 0;
 }
+
+void ParseGeneratedText(benchmark::State& state, juce::String (*makeDocument)())
+{
+    TimeGeneratedText(state, makeDocument, false);
+}
+
+void GuardGeneratedText(benchmark::State& state, juce::String (*makeDocument)())
+{
+    TimeGeneratedText(state, makeDocument, true);
+}
+
 BENCHMARK_CAPTURE(ParseGeneratedText, LargestRealLayout, [] { return LayoutFiles::LargestRealLayout(); })
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ParseGeneratedText, RealLayout32MiB, [] { return LayoutFiles::LargestRealLayout(230); })
@@ -270,6 +313,21 @@ BENCHMARK_CAPTURE(ParseGeneratedText, TextRunsAndElements32MiB, [] { return Text
     ->Iterations(3);
 BENCHMARK_CAPTURE(ParseGeneratedText, UnknownReferences1MiB, [] { return UnknownReferences(1 << 20); })
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ParseGeneratedText, CyrillicElementTreeLayout, CyrillicElementTreeLayout)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ParseGeneratedText, DenseReferencesLt1MiB, [] { return DenseReferences(1 << 20, "&lt;"); })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ParseGeneratedText, DenseReferencesCyrillic1MiB, [] { return DenseReferences(1 << 20, "&#1057;"); })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ParseGeneratedText, DenseReferencesInValues4x1MiB, [] { return DenseReferences(1 << 20, "&lt;", 4); })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ParseGeneratedText, DenseReferencesInValues64x1MiB,
+                  [] { return DenseReferences(1 << 20, "&lt;", 64); })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ParseGeneratedText, DenseReferencesAllAllowed,
+                  [] { return DenseReferences(Guard::maxFileBytes, "&lt;"); })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK_CAPTURE(ParseGeneratedText, EveryLimitAtOnce1MiB, [] { return EveryLimitAtOnce(1 << 20); })
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ParseGeneratedText, EveryLimitAtOnce4MiB, [] { return EveryLimitAtOnce(4 << 20); })
@@ -277,6 +335,17 @@ BENCHMARK_CAPTURE(ParseGeneratedText, EveryLimitAtOnce4MiB, [] { return EveryLim
 BENCHMARK_CAPTURE(ParseGeneratedText, EveryLimitAtOnce32MiB, [] { return EveryLimitAtOnce(Guard::maxFileBytes); })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+BENCHMARK_CAPTURE(GuardGeneratedText, LargestRealLayout, [] { return LayoutFiles::LargestRealLayout(); })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GuardGeneratedText, CyrillicElementTreeLayout, CyrillicElementTreeLayout)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GuardGeneratedText, DenseReferencesCyrillic1MiB, [] { return DenseReferences(1 << 20, "&#1057;"); })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GuardGeneratedText, DenseReferencesLt1MiB, [] { return DenseReferences(1 << 20, "&lt;"); })
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(ReadGeneratedFile, CyrillicElementTreeLayout, CyrillicElementTreeLayout)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadGeneratedFile, EveryLimitAtOnce32MiB, [] { return EveryLimitAtOnce(Guard::maxFileBytes); })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <utility>
+
 /**
     Generated layout documents for the reader's tests and benchmark: hostile ones that
     would stall the parser, and one as large as the largest real layout. Each hostile one
@@ -104,6 +106,51 @@ inline juce::String LargestRealLayout(int screens = 24)
     }
 
     text << "</screens></XmlState>\n";
+    return text.toString();
+}
+/** A layout as Python's ElementTree writes it with its defaults: every character beyond
+    ASCII as a decimal character reference, empty elements closed with " />". Screens of
+    100 rectangular tiles; screen k (from 1) is named screenWord + " k" and tile t (from 1,
+    counted over all screens) tileWord + " t". */
+inline juce::String ElementTreeLayout(int tiles, const juce::String& screenWord, const juce::String& tileWord)
+{
+    const auto escaped = [](const juce::String& name)
+    {
+        juce::String text;
+
+        for (auto c = name.getCharPointer(); !c.isEmpty();)
+        {
+            const auto character = c.getAndAdvance();
+            text << (character < 0x80 ? juce::String::charToString(character)
+                                      : "&#" + juce::String((int)character) + ";");
+        }
+
+        return text;
+    };
+
+    juce::MemoryOutputStream text;
+    text << "<XmlState name=\"AdvancedOutput\"><screens>";
+
+    for (int tile = 0; tile < tiles; ++tile)
+    {
+        if (tile % 100 == 0)
+            text << (tile > 0 ? "</layers></Screen>" : "") << "<Screen uniqueId=\"" << tile / 100
+                 << "\"><Params name=\"Params\"><Param name=\"Name\" value=\""
+                 << escaped(screenWord + " " + juce::String(tile / 100 + 1))
+                 << "\" /><Param name=\"Enabled\" value=\"1\" /></Params><layers>";
+
+        const int x = tile % 10 * 192, y = tile % 100 / 10 * 108;
+        text << "<Polygon uniqueId=\"" << tile % 100 << "\"><Params name=\"Common\"><Param name=\"Name\" value=\""
+             << escaped(tileWord + " " + juce::String(tile + 1))
+             << "\" /><Param name=\"Enabled\" value=\"1\" /></Params><InputRect>";
+
+        for (auto [px, py] : { std::pair { x, y }, { x + 192, y }, { x + 192, y + 108 }, { x, y + 108 } })
+            text << "<v x=\"" << px << "\" y=\"" << py << "\" />";
+
+        text << "</InputRect></Polygon>";
+    }
+
+    text << (tiles > 0 ? "</layers></Screen>" : "") << "</screens></XmlState>";
     return text.toString();
 }
 } // namespace LayoutFiles
