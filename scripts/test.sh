@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds everything twice (optimised, and with
 # AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test in both;
-# then runs the distance image tests, whose rebuild uses worker threads, and two
-# host threads making their first instances at once, under ThreadSanitizer.
+# then runs the distance image tests, whose rebuild uses worker threads, and host
+# threads making their first instances at once or de-initialising while another
+# makes one, under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -40,7 +41,7 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressi
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir build/sanitize -j"$jobs" --output-on-failure --timeout 600
 
-echo "== ThreadSanitizer build of the distance image tests and the two-thread instantiation"
+echo "== ThreadSanitizer build of the distance image tests and the library's host threads"
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZM_SANITIZE_THREAD=ON -DZM_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build build/tsan -j"$jobs" --target zm_distance_image_tests zm_effect_library_tests
 # The larger random series and the crowded layouts at 1920 x 1080 add nothing for

@@ -11,13 +11,17 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <thread>
 
 inline namespace ZM_BUILD_NAMESPACE
 {
 
 namespace
 {
+// Zephyrmantle objects alive or being made; releasingSingletons while the last one
+// to go releases JUCE's singletons, which a new object waits for before it starts.
 std::atomic<int> liveObjects { 0 };
+constexpr int releasingSingletons = -1;
 
 juce::String FromBytes(const std::string& text)
 {
@@ -30,6 +34,36 @@ GLint LocationAt(const juce::Array<int32_t>& locations, int index)
     return juce::isPositiveAndBelow(index, locations.size()) ? locations.getUnchecked(index) : -1;
 }
 } // namespace
+
+Zephyrmantle::LiveObjectCount::LiveObjectCount() noexcept
+{
+    int count = liveObjects.load();
+    for (;;)
+    {
+        if (count == releasingSingletons)
+        {
+            std::this_thread::yield();
+            count = liveObjects.load();
+        }
+        else if (liveObjects.compare_exchange_weak(count, count + 1))
+            return;
+    }
+}
+
+Zephyrmantle::LiveObjectCount::~LiveObjectCount()
+{
+    // JUCE keeps caches (fonts, image types) as process-wide singletons; when the
+    // last of our objects goes, nothing of ours needs them any more.
+    int count = liveObjects.load();
+    while (!liveObjects.compare_exchange_weak(count, count == 1 ? releasingSingletons : count - 1))
+    {
+    }
+    if (count == 1)
+    {
+        juce::DeletedAtShutdown::deleteAll();
+        liveObjects.store(0);
+    }
+}
 
 Zephyrmantle::Zephyrmantle() : Plugin(FF_SOURCE)
 {
@@ -54,25 +88,18 @@ Zephyrmantle::Zephyrmantle() : Plugin(FF_SOURCE)
     AddHueColorParam("Color", "cR", "cG", "cB", 0.3f);
 
     SetShaderSources(FromBytes(GetVertexShaderText()), FromBytes(GetFragmentShaderText()));
-
-    // Counted only once nothing can throw any more, so that the destructor always pairs with it.
-    ++liveObjects;
 }
 
 Zephyrmantle::~Zephyrmantle()
 {
     outputSetupReader.reset();
     outlineImage.reset();
-
-    // JUCE keeps caches (fonts, image types) as process-wide singletons; when the
-    // last of our objects goes, nothing of ours needs them any more.
-    if (--liveObjects == 0)
-        juce::DeletedAtShutdown::deleteAll();
 }
 
 int Zephyrmantle::GetLiveObjectCount() noexcept
 {
-    return liveObjects.load();
+    const int count = liveObjects.load();
+    return count == releasingSingletons ? 0 : count;
 }
 
 int32_t Zephyrmantle::TruncateToInt32(float value) noexcept

@@ -44,12 +44,26 @@ inline namespace ZM_BUILD_NAMESPACE
 */
 class Zephyrmantle : public Plugin
 {
+    /** Counts the object among the live ones from before its own members are made until
+        after they are gone; the last to go releases JUCE's process-wide singletons, and
+        no object starts while that runs, whatever thread makes it. */
+    struct LiveObjectCount
+    {
+        LiveObjectCount() noexcept;
+        ~LiveObjectCount();
+        LiveObjectCount(const LiveObjectCount&) = delete;
+        LiveObjectCount& operator=(const LiveObjectCount&) = delete;
+    };
+
+    LiveObjectCount liveObjectCount;
+
 public:
     /** Builds the parameter table and reads the host's files (the "Screens" options come from them). */
     Zephyrmantle();
 
     /** Releases the reader and the image; no GL call. The last object to go also
-        releases JUCE's process-wide singletons, so an unloaded library leaves nothing behind. */
+        releases JUCE's process-wide singletons, so an unloaded library leaves nothing behind
+        (never while another thread is making an object). */
     ~Zephyrmantle() override;
 
     /** The base's initialisation, then the first rebuild of the distance image; always 0. */
@@ -79,7 +93,7 @@ public:
         precision, truncated as TruncateToInt32 does. */
     static int32_t HueDegrees(float value) noexcept;
 
-    /** The number of Zephyrmantle objects alive in this process. */
+    /** The number of Zephyrmantle objects alive (or being made) in this process. */
     static int GetLiveObjectCount() noexcept;
 
 protected:

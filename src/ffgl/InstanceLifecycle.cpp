@@ -15,11 +15,11 @@ bool glLoadSucceeded = false;
 namespace
 {
 // Hands every prototype default to the new object; false when the object refuses one.
-bool PushDefaults(CFFGLPlugin& object)
+bool PushDefaults(CFFGLPlugin& object, const CFFGLPlugin& prototype)
 {
-    for (uint32_t i = 0; i < PrototypeInstance->GetNumParams(); ++i)
+    for (uint32_t i = 0; i < prototype.GetNumParams(); ++i)
     {
-        const ParamInfo* record = PrototypeInstance->FindParam(static_cast<int32_t>(i));
+        const ParamInfo* record = prototype.FindParam(static_cast<int32_t>(i));
         // Our plug-ins number their parameters without gaps; a gap has nothing to push.
         if (record == nullptr)
             continue;
@@ -43,6 +43,16 @@ bool EnsureGLEntryPoints()
     }
     return glLoadSucceeded;
 }
+
+// Hands the prototype's defaults to a new object, then resolves the GL entry points.
+// Another thread's code 2 cannot delete the prototype meanwhile; if it came first,
+// the prototype is made again.
+bool PrepareInstance(CFFGLPlugin& object)
+{
+    return WithPrototypeFrom(PrototypeInstance, CurrentPluginInfo, false,
+                             [&object](const CFFGLPlugin& prototype)
+                             { return PushDefaults(object, prototype) && EnsureGLEntryPoints(); });
+}
 } // namespace
 
 int32_t EnsurePrototype()
@@ -52,9 +62,7 @@ int32_t EnsurePrototype()
 
 FFResult InstantiateGL(const FFGLViewport* viewport)
 {
-    return InstantiateForHost(PrototypeInstance, CurrentPluginInfo, viewport,
-                              [](CFFGLPlugin& object)
-                              { return PushDefaults(object) && FirstUseLock::Run(EnsureGLEntryPoints); });
+    return InstantiateForHost(PrototypeInstance, CurrentPluginInfo, viewport, PrepareInstance);
 }
 
 int32_t DeInstantiateGL(CFFGLPlugin* instance)
@@ -74,9 +82,13 @@ bool IsTextParamType(int32_t type)
 
 int32_t GetParamType(uint32_t index)
 {
-    if (EnsurePrototype() != FF_SUCCESS)
-        return FF_FAIL;
-    const ParamInfo* record = PrototypeInstance->FindParam(static_cast<int32_t>(index));
+    return WithPrototypeFrom(PrototypeInstance, CurrentPluginInfo, FF_FAIL,
+                             [index](const CFFGLPlugin& prototype) { return ParamTypeOf(prototype, index); });
+}
+
+int32_t ParamTypeOf(const CFFGLPlugin& object, uint32_t index)
+{
+    const ParamInfo* record = object.FindParam(static_cast<int32_t>(index));
     return record != nullptr ? record->type : FF_FAIL;
 }
 

@@ -16,9 +16,10 @@ class CFFGLPlugin;
     load) and its end. plugMain calls these; objects are made only through the
     factory of the registered PluginInfo.
 
-    The host runs each instance on one thread; only the making of the
-    prototype and the one-time GL entry-point load are guarded, for two host
-    threads that make their first instances at once.
+    The host runs each instance on one thread; the making, reading and
+    clearing of the prototype and the one-time GL entry-point load are guarded,
+    for host threads that make their first instances at once or de-initialise
+    while another makes an instance.
 */
 
 /** The prototype, made on first need and deleted by Deinitialise; nullptr when absent. */
@@ -50,5 +51,8 @@ bool IsTextParamType(int32_t type);
 
 /** The type code of the prototype's parameter with this id; -1 when there is none or no prototype. */
 int32_t GetParamType(uint32_t index);
+
+/** The type code of the object's parameter with this id; -1 when there is none. */
+int32_t ParamTypeOf(const CFFGLPlugin& object, uint32_t index);
 
 } // namespace ZM_BUILD_NAMESPACE

@@ -24,27 +24,24 @@ Record* OutputRecord(uint64_t input)
     return reinterpret_cast<Record*>(static_cast<uintptr_t>(input));
 }
 
-// The prototype's record for a parameter id, making the prototype first;
-// nullptr when either is missing.
-const ParamInfo* PrototypeParam(uint32_t index)
+// The object's record for a parameter id, or nullptr.
+const ParamInfo* ParamOf(const CFFGLPlugin& object, uint32_t index)
 {
-    if (EnsurePrototype() != FF_SUCCESS)
-        return nullptr;
-    return PrototypeInstance->FindParam(static_cast<int32_t>(index));
+    return object.FindParam(static_cast<int32_t>(index));
 }
 
-// The prototype's option element, or nullptr when there is no such element.
-const ParamElement* PrototypeElement(const IndexPairInput& input)
+// The object's option element, or nullptr when the record or the input is missing, or there is no such element.
+const ParamElement* ElementOf(const CFFGLPlugin& object, const IndexPairInput* input)
 {
-    const ParamInfo* record = PrototypeParam(input.paramIndex);
-    if (record == nullptr || input.itemIndex >= record->elements.size())
+    const ParamInfo* record = input != nullptr ? ParamOf(object, input->paramIndex) : nullptr;
+    if (record == nullptr || input->itemIndex >= record->elements.size())
         return nullptr;
-    return &record->elements[input.itemIndex];
+    return &record->elements[input->itemIndex];
 }
 
-FFResult GetParameterDefault(uint32_t index)
+FFResult GetParameterDefault(const CFFGLPlugin& prototype, uint32_t index)
 {
-    const ParamInfo* record = PrototypeParam(index);
+    const ParamInfo* record = ParamOf(prototype, index);
     if (record == nullptr)
         return FF_FAIL32;
     if (IsTextParamType(record->type))
@@ -72,15 +69,13 @@ FFResult GetParameter(CFFGLPlugin& instance, uint32_t index)
     return FloatResult(instance.GetFloatParameter(index));
 }
 
-FFResult GetCapability(uint32_t capability)
+FFResult GetCapability(const CFFGLPlugin& prototype, uint32_t capability)
 {
-    if (EnsurePrototype() != FF_SUCCESS)
-        return FF_FAIL32;
     switch (capability)
     {
-        case FF_CAP_SET_TIME: return Result32(PrototypeInstance->IsTimeSupported() ? 1u : 0u);
-        case FF_CAP_MIN_INPUT_FRAMES: return Result32(NonNegativeFrames(PrototypeInstance->GetMinInputFrames()));
-        case FF_CAP_MAX_INPUT_FRAMES: return Result32(NonNegativeFrames(PrototypeInstance->GetMaxInputFrames()));
+        case FF_CAP_SET_TIME: return Result32(prototype.IsTimeSupported() ? 1u : 0u);
+        case FF_CAP_MIN_INPUT_FRAMES: return Result32(NonNegativeFrames(prototype.GetMinInputFrames()));
+        case FF_CAP_MAX_INPUT_FRAMES: return Result32(NonNegativeFrames(prototype.GetMaxInputFrames()));
         default: return Result32(0u);
     }
 }
@@ -115,11 +110,11 @@ FFResult SetElementValue(CFFGLPlugin& instance, const ElementValueInput* input)
     return Result32(FF_SUCCESS);
 }
 
-FFResult GetRange(RangeInput* input)
+FFResult GetRange(const CFFGLPlugin& prototype, RangeInput* input)
 {
-    if (EnsurePrototype() != FF_SUCCESS || input == nullptr)
+    if (input == nullptr)
         return FF_FAIL32;
-    const ParamInfo* record = PrototypeInstance->FindParam(static_cast<int32_t>(input->paramIndex));
+    const ParamInfo* record = ParamOf(prototype, input->paramIndex);
     input->min = record != nullptr ? record->min : 0.0f;
     input->max = record != nullptr ? record->max : 1.0f;
     return Result32(FF_SUCCESS);
@@ -147,28 +142,25 @@ FFResult GetThumbnail(ThumbnailInput* input)
     return Result32(FF_SUCCESS);
 }
 
-FFResult GetNumFileExtensions(uint32_t index)
+FFResult GetNumFileExtensions(const CFFGLPlugin& prototype, uint32_t index)
 {
-    if (EnsurePrototype() != FF_SUCCESS)
-        return FF_FAIL32;
-    const ParamInfo* record = PrototypeInstance->FindParam(static_cast<int32_t>(index));
+    const ParamInfo* record = ParamOf(prototype, index);
     return Result32(record != nullptr ? static_cast<uint32_t>(record->fileExtensions.size()) : 0u);
 }
 
-FFResult GetFileExtension(const IndexPairInput* input)
+FFResult GetFileExtension(const CFFGLPlugin& prototype, const IndexPairInput* input)
 {
     if (input == nullptr)
         return NullPointer;
-    const ParamInfo* record = PrototypeParam(input->paramIndex);
+    const ParamInfo* record = ParamOf(prototype, input->paramIndex);
     if (record == nullptr || input->itemIndex >= record->fileExtensions.size())
         return NullPointer;
     return PointerResult(record->fileExtensions[input->itemIndex].c_str());
 }
 
-FFResult GetCode45Flag(CFFGLPlugin* instance, uint32_t index)
+FFResult GetCode45Flag(const CFFGLPlugin& object, uint32_t index)
 {
-    const ParamInfo* record =
-        instance != nullptr ? instance->FindParam(static_cast<int32_t>(index)) : PrototypeParam(index);
+    const ParamInfo* record = ParamOf(object, index);
     if (record == nullptr)
         return FF_FAIL32;
     return Result32(record->code45Flag ? 1u : 0u);
@@ -213,6 +205,7 @@ using Object = CFFGLPlugin*;
 Row RowOf(uint32_t code)
 {
     constexpr auto nothing = CodeNeeds::nothing;
+    constexpr auto prototype = CodeNeeds::prototype;
     constexpr auto instance = CodeNeeds::instance;
 
     switch (code)
@@ -235,80 +228,85 @@ Row RowOf(uint32_t code)
             return { nothing, FF_FAIL32,
                      [](uint64_t input, Object) { return GetThumbnail(OutputRecord<ThumbnailInput>(input)); } };
 
-        // The prototype, made on demand by the work itself (some codes refuse a bad record first).
+        // The prototype, made on demand and handed to the work as its object.
         case FF_GET_NUM_PARAMETERS:
-            return { nothing, FF_FAIL32, [](uint64_t, Object) {
-                        return EnsurePrototype() == FF_SUCCESS ? Result32(PrototypeInstance->GetNumParams())
-                                                               : FF_FAIL32;
-                    } };
+            return { prototype, FF_FAIL32, [](uint64_t, Object object) { return Result32(object->GetNumParams()); } };
         case FF_GET_PARAMETER_NAME:
-            return { nothing, NullPointer,
-                     [](uint64_t input, Object)
+            return { prototype, NullPointer,
+                     [](uint64_t input, Object object)
                      {
-                         const ParamInfo* record = PrototypeParam(static_cast<uint32_t>(input));
+                         const ParamInfo* record = ParamOf(*object, static_cast<uint32_t>(input));
                          return record != nullptr ? PointerResult(record->name) : NullPointer;
                      } };
         case FF_GET_PARAMETER_DEFAULT:
-            return { nothing, FF_FAIL32,
-                     [](uint64_t input, Object) { return GetParameterDefault(static_cast<uint32_t>(input)); } };
+            return { prototype, FF_FAIL32, [](uint64_t input, Object object) {
+                        return GetParameterDefault(*object, static_cast<uint32_t>(input));
+                    } };
         case FF_GET_PLUGIN_CAPS:
-            return { nothing, FF_FAIL32,
-                     [](uint64_t input, Object) { return GetCapability(static_cast<uint32_t>(input)); } };
+            return { prototype, FF_FAIL32, [](uint64_t input, Object object) {
+                        return GetCapability(*object, static_cast<uint32_t>(input));
+                    } };
         case FF_GET_PARAMETER_TYPE:
-            return { nothing, FF_FAIL32,
-                     [](uint64_t input, Object) { return Result32(GetParamType(static_cast<uint32_t>(input))); } };
+            return { prototype, FF_FAIL32, [](uint64_t input, Object object) {
+                        return Result32(ParamTypeOf(*object, static_cast<uint32_t>(input)));
+                    } };
         case FF_GET_NUM_PARAMETER_ELEMENTS:
-            return { nothing, FF_FAIL32,
-                     [](uint64_t input, Object)
+            return { prototype, FF_FAIL32,
+                     [](uint64_t input, Object object)
                      {
-                         const ParamInfo* record = PrototypeParam(static_cast<uint32_t>(input));
+                         const ParamInfo* record = ParamOf(*object, static_cast<uint32_t>(input));
                          return record != nullptr ? Result32(static_cast<uint32_t>(record->elements.size()))
                                                   : FF_FAIL32;
                      } };
         case FF_GET_PARAMETER_CODE32:
-            return { nothing, FF_FAIL32,
-                     [](uint64_t input, Object)
+            return { prototype, FF_FAIL32,
+                     [](uint64_t input, Object object)
                      {
-                         const ParamInfo* record = PrototypeParam(static_cast<uint32_t>(input));
+                         const ParamInfo* record = ParamOf(*object, static_cast<uint32_t>(input));
                          return record != nullptr ? Result32(record->code32Value) : FF_FAIL32;
                      } };
         case FF_GET_PLUGIN_SHORT_NAME:
-            return { nothing, NullPointer, [](uint64_t, Object) {
-                        return EnsurePrototype() == FF_SUCCESS ? PointerResult(PrototypeInstance->GetShortName())
-                                                               : NullPointer;
-                    } };
+            return { prototype, NullPointer,
+                     [](uint64_t, Object object) { return PointerResult(object->GetShortName()); } };
         case FF_INITIALISE_PROTOTYPE:
             return { nothing, FF_FAIL32, [](uint64_t, Object) { return Result32(EnsurePrototype()); } };
         case FF_GET_PARAMETER_ELEMENT_NAME:
-            return { nothing, NullPointer,
-                     [](uint64_t input, Object)
+            return { prototype, NullPointer,
+                     [](uint64_t input, Object object)
                      {
-                         const auto* pair = InputRecord<IndexPairInput>(input);
-                         const ParamElement* element = pair != nullptr ? PrototypeElement(*pair) : nullptr;
+                         const ParamElement* element = ElementOf(*object, InputRecord<IndexPairInput>(input));
                          return element != nullptr ? PointerResult(element->name.c_str()) : NullPointer;
                      } };
         case FF_GET_PARAMETER_ELEMENT_VALUE:
-            return { nothing, FF_FAIL32,
-                     [](uint64_t input, Object)
+            return { prototype, FF_FAIL32,
+                     [](uint64_t input, Object object)
                      {
-                         const auto* pair = InputRecord<IndexPairInput>(input);
-                         const ParamElement* element = pair != nullptr ? PrototypeElement(*pair) : nullptr;
+                         const ParamElement* element = ElementOf(*object, InputRecord<IndexPairInput>(input));
                          return element != nullptr ? FloatResult(element->value) : FF_FAIL32;
                      } };
         case FF_GET_RANGE:
-            return { nothing, FF_FAIL32,
-                     [](uint64_t input, Object) { return GetRange(OutputRecord<RangeInput>(input)); } };
+            return { prototype, FF_FAIL32,
+                     [](uint64_t input, Object object) { return GetRange(*object, OutputRecord<RangeInput>(input)); } };
         case FF_GET_NUM_FILE_EXTENSIONS:
-            return { nothing, FF_FAIL32,
-                     [](uint64_t input, Object) { return GetNumFileExtensions(static_cast<uint32_t>(input)); } };
+            return { prototype, FF_FAIL32, [](uint64_t input, Object object) {
+                        return GetNumFileExtensions(*object, static_cast<uint32_t>(input));
+                    } };
         case FF_GET_FILE_EXTENSION:
-            return { nothing, NullPointer,
-                     [](uint64_t input, Object) { return GetFileExtension(InputRecord<IndexPairInput>(input)); } };
+            return { prototype, NullPointer, [](uint64_t input, Object object) {
+                        return GetFileExtension(*object, InputRecord<IndexPairInput>(input));
+                    } };
         // The host's instance when it names one, the prototype otherwise.
         case FF_GET_CODE45_FLAG:
-            return { nothing, FF_FAIL32, [](uint64_t input, Object object) {
-                        return GetCode45Flag(object, static_cast<uint32_t>(input));
-                    } };
+            return { nothing, FF_FAIL32,
+                     [](uint64_t input, Object object)
+                     {
+                         const auto index = static_cast<uint32_t>(input);
+                         if (object != nullptr)
+                             return GetCode45Flag(*object, index);
+                         return WithPrototypeFrom(PrototypeInstance, CurrentPluginInfo, FF_FAIL32,
+                                                  [index](const CFFGLPlugin& prototypeObject)
+                                                  { return GetCode45Flag(prototypeObject, index); });
+                     } };
 
         // The host's instance; a missing record is refused by each work.
         case FF_GET_PARAMETER_DISPLAY:
@@ -390,5 +388,5 @@ Row RowOf(uint32_t code)
 
 extern "C" ZM_PLUGIN_EXPORT uint64_t plugMain(uint32_t functionCode, uint64_t input, uint64_t instance)
 {
-    return AnswerCode<CFFGLPlugin>(functionCode, input, instance, RowOf, EnsurePrototype);
+    return AnswerCode<CFFGLPlugin>(functionCode, input, instance, RowOf, PrototypeInstance, CurrentPluginInfo);
 }

@@ -14,19 +14,30 @@ namespace
 {
 // Pushes every listed default of the prototype into a new instance; false as
 // soon as the instance refuses one.
-bool PushDefaults(CFreeFrameGLPlugin& instance)
+bool PushDefaults(CFreeFrameGLPlugin& instance, const CFreeFrameGLPlugin& prototype)
 {
-    for (uint32_t i = 0; i < static_cast<uint32_t>(PrototypeInstance->GetNumParams()); ++i)
+    for (uint32_t i = 0; i < static_cast<uint32_t>(prototype.GetNumParams()); ++i)
     {
-        const uint64_t value = PrototypeInstance->FindParamDefault(i);
+        const uint64_t value = prototype.FindParamDefault(i);
         const int32_t result =
-            PrototypeInstance->FindParamType(i) == FF_TYPE_TEXT
+            prototype.FindParamType(i) == FF_TYPE_TEXT
                 ? instance.SetTextParameter(i, reinterpret_cast<const char*>(static_cast<uintptr_t>(value)))
                 : instance.SetFloatParameter(i, FloatFromBits(value));
         if (result == FF_FAIL)
             return false;
     }
     return true;
+}
+
+// Pushes the prototype's defaults into a new object, then looks up every entry point
+// before any GL work of the instance (a context that cannot run the shaders is
+// refused). Another thread's code 2 cannot delete the prototype meanwhile; if it
+// came first, the prototype is made again.
+bool PrepareInstance(CFreeFrameGLPlugin& object)
+{
+    return WithPrototypeFrom(PrototypeInstance, CurrentPluginInfo, false,
+                             [&object](const CFreeFrameGLPlugin& prototype)
+                             { return PushDefaults(object, prototype) && LoadGLEntryPoints15(); });
 }
 } // namespace
 
@@ -37,11 +48,7 @@ int32_t EnsurePrototype()
 
 FFResult InstantiateGL(const FFGLViewport* viewport)
 {
-    // Every entry point is looked up here, before any GL work of the instance,
-    // and a context that cannot run the shaders is refused.
-    return InstantiateForHost(PrototypeInstance, CurrentPluginInfo, viewport,
-                              [](CFreeFrameGLPlugin& object)
-                              { return PushDefaults(object) && FirstUseLock::Run(LoadGLEntryPoints15); });
+    return InstantiateForHost(PrototypeInstance, CurrentPluginInfo, viewport, PrepareInstance);
 }
 
 int32_t DeInstantiateGL(CFreeFrameGLPlugin* instance)
@@ -56,9 +63,8 @@ int32_t Deinitialise()
 
 int32_t GetParamType(uint32_t index)
 {
-    if (EnsurePrototype() != FF_SUCCESS)
-        return FF_FAIL;
-    return PrototypeInstance->FindParamType(index);
+    return WithPrototypeFrom(PrototypeInstance, CurrentPluginInfo, FF_FAIL,
+                             [index](const CFreeFrameGLPlugin& prototype) { return prototype.FindParamType(index); });
 }
 
 } // namespace ZM_BUILD_NAMESPACE

@@ -17,9 +17,10 @@ class CFreeFrameGLPlugin;
     PluginInfo. Making an instance looks up the GL entry points (once per
     process) and refuses a context older than OpenGL 2.1.
 
-    The host runs each instance on one thread; only the making of the
-    prototype and the one-time GL entry-point load are guarded, for two host
-    threads that make their first instances at once.
+    The host runs each instance on one thread; the making, reading and
+    clearing of the prototype and the one-time GL entry-point load are guarded,
+    for host threads that make their first instances at once or de-initialise
+    while another makes an instance.
 */
 
 /** The prototype, made on first need and deleted by Deinitialise; nullptr when absent. */

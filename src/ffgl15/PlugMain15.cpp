@@ -9,14 +9,14 @@
 
 namespace
 {
-FFResult GetPluginCaps(uint32_t capability)
+FFResult GetPluginCaps(const CFreeFrameGLPlugin& prototype, uint32_t capability)
 {
     switch (capability)
     {
         case FF_CAP_PROCESS_OPENGL: return Result32(1);
-        case FF_CAP_SET_TIME: return Result32(PrototypeInstance->IsTimeSupported() ? 1 : 0);
-        case FF_CAP_MIN_INPUT_FRAMES: return Result32(NonNegativeFrames(PrototypeInstance->GetMinInputFrames()));
-        case FF_CAP_MAX_INPUT_FRAMES: return Result32(NonNegativeFrames(PrototypeInstance->GetMaxInputFrames()));
+        case FF_CAP_SET_TIME: return Result32(prototype.IsTimeSupported() ? 1 : 0);
+        case FF_CAP_MIN_INPUT_FRAMES: return Result32(NonNegativeFrames(prototype.GetMinInputFrames()));
+        case FF_CAP_MAX_INPUT_FRAMES: return Result32(NonNegativeFrames(prototype.GetMaxInputFrames()));
         default: return Result32(0);
     }
 }
@@ -82,32 +82,32 @@ Row RowOf(uint32_t code)
             return { nothing, FF_FAIL64,
                      [](uint64_t input, Object) { return InstantiateGL(RecordAt<const FFGLViewport>(input)); } };
 
+        // The prototype, handed to the work as its object.
         case FF_GET_NUM_PARAMETERS:
-            return { prototype, FF_FAIL32,
-                     [](uint64_t, Object) { return Result32(PrototypeInstance->GetNumParams()); } };
+            return { prototype, FF_FAIL32, [](uint64_t, Object object) { return Result32(object->GetNumParams()); } };
         case FF_GET_PARAMETER_NAME:
-            return { prototype, 0, [](uint64_t input, Object) {
-                        return PointerResult(PrototypeInstance->FindParamName(IndexOf(input)));
+            return { prototype, 0, [](uint64_t input, Object object) {
+                        return PointerResult(object->FindParamName(IndexOf(input)));
                     } };
         case FF_GET_PARAMETER_DEFAULT:
             return { prototype, FF_FAIL32,
-                     [](uint64_t input, Object) { return PrototypeInstance->FindParamDefault(IndexOf(input)); } };
+                     [](uint64_t input, Object object) { return object->FindParamDefault(IndexOf(input)); } };
         case FF_GET_PLUGIN_CAPS:
-            return { prototype, FF_FAIL32, [](uint64_t input, Object) { return GetPluginCaps(IndexOf(input)); } };
+            return { prototype, FF_FAIL32,
+                     [](uint64_t input, Object object) { return GetPluginCaps(*object, IndexOf(input)); } };
         case FF_GET_PARAMETER_TYPE:
-            return { prototype, FF_FAIL32, [](uint64_t input, Object) {
-                        return Result32(PrototypeInstance->FindParamType(IndexOf(input)));
-                    } };
+            return { prototype, FF_FAIL32,
+                     [](uint64_t input, Object object) { return Result32(object->FindParamType(IndexOf(input))); } };
         case FF_GET_NUM_PARAMETER_ELEMENTS:
-            return { prototype, FF_FAIL32, [](uint64_t input, Object) {
-                        return Result32(PrototypeInstance->FindParamElementCount(IndexOf(input)));
+            return { prototype, FF_FAIL32, [](uint64_t input, Object object) {
+                        return Result32(object->FindParamElementCount(IndexOf(input)));
                     } };
         case FF_GET_PARAMETER_CODE32:
-            return { prototype, FF_FAIL32, [](uint64_t input, Object) {
-                        return Result32(PrototypeInstance->FindParamCode32Value(IndexOf(input)));
+            return { prototype, FF_FAIL32, [](uint64_t input, Object object) {
+                        return Result32(object->FindParamCode32Value(IndexOf(input)));
                     } };
         case FF_GET_PLUGIN_SHORT_NAME:
-            return { prototype, 0, [](uint64_t, Object) { return PointerResult(PrototypeInstance->GetShortName()); } };
+            return { prototype, 0, [](uint64_t, Object object) { return PointerResult(object->GetShortName()); } };
 
         case FF_GET_PARAMETER_DISPLAY:
             return { instance, FF_FAIL64, [](uint64_t input, Object object) {
@@ -152,5 +152,5 @@ Row RowOf(uint32_t code)
 
 extern "C" ZM_PLUGIN_EXPORT uint64_t plugMain(uint32_t code, uint64_t input, uint64_t instance)
 {
-    return AnswerCode<CFreeFrameGLPlugin>(code, input, instance, RowOf, EnsurePrototype);
+    return AnswerCode<CFreeFrameGLPlugin>(code, input, instance, RowOf, PrototypeInstance, CurrentPluginInfo);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FFGLTypes.h"
+#include "InstanceSteps.h"
 
 #include <cstdint>
 
@@ -66,7 +67,7 @@ inline uint32_t NonNegativeFrames(int32_t frames)
 enum class CodeNeeds
 {
     nothing,
-    prototype,        ///< the prototype, made on demand
+    prototype,        ///< the prototype, made on demand; the work gets it in place of the instance
     instance,         ///< the host's instance
     instanceAndRecord ///< the host's instance and a non-null input record
 };
@@ -85,10 +86,11 @@ struct CodeRow
 };
 
 /** Answers a code from its row: the failure when the code is not handled or what it needs is
-    missing (ensurePrototype () makes the prototype and gives 0 on success), otherwise its work. */
-template <typename PluginObject, typename EnsurePrototype>
-FFResult RunCodeRow(const CodeRow<PluginObject>& row, uint64_t input, PluginObject* instance,
-                    EnsurePrototype&& ensurePrototype)
+    missing, otherwise its work. A prototype row's work runs on the prototype (made from info
+    when absent) while code 2 cannot delete it. */
+template <typename PluginObject, typename Info>
+FFResult RunCodeRow(const CodeRow<PluginObject>& row, uint64_t input, PluginObject* instance, PluginObject*& prototype,
+                    const Info* info)
 {
     if (row.work == nullptr)
         return row.failure;
@@ -96,9 +98,8 @@ FFResult RunCodeRow(const CodeRow<PluginObject>& row, uint64_t input, PluginObje
     {
         case CodeNeeds::nothing: break;
         case CodeNeeds::prototype:
-            if (ensurePrototype() != FF_SUCCESS)
-                return row.failure;
-            break;
+            return WithPrototypeFrom(prototype, info, row.failure,
+                                     [&](PluginObject& object) { return row.work(input, &object); });
         case CodeNeeds::instance:
             if (instance == nullptr)
                 return row.failure;
@@ -112,17 +113,17 @@ FFResult RunCodeRow(const CodeRow<PluginObject>& row, uint64_t input, PluginObje
     return row.work(input, instance);
 }
 
-/** plugMain's answer: the row rowOf (code) gives, run on the host's instance handle. An exception
-    is answered with that row's failure, the value hosts already expect from the code, because
-    nothing may unwind into the host. */
-template <typename PluginObject, typename RowOf, typename EnsurePrototype>
-FFResult AnswerCode(uint32_t code, uint64_t input, uint64_t instance, RowOf&& rowOf,
-                    EnsurePrototype&& ensurePrototype) noexcept
+/** plugMain's answer: the row rowOf (code) gives, run on the host's instance handle or on the
+    prototype. An exception is answered with that row's failure, the value hosts already expect
+    from the code, because nothing may unwind into the host. */
+template <typename PluginObject, typename RowOf, typename Info>
+FFResult AnswerCode(uint32_t code, uint64_t input, uint64_t instance, RowOf&& rowOf, PluginObject*& prototype,
+                    const Info* info) noexcept
 {
     try
     {
         return RunCodeRow<PluginObject>(
-            rowOf(code), input, reinterpret_cast<PluginObject*>(static_cast<uintptr_t>(instance)), ensurePrototype);
+            rowOf(code), input, reinterpret_cast<PluginObject*>(static_cast<uintptr_t>(instance)), prototype, info);
     }
     catch (...)
     {

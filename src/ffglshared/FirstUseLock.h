@@ -4,7 +4,8 @@
     The lock under which a plug-in library does what it does once per process
     (makes the prototype, loads the GL entry points), so that two host threads
     making their first instances at the same moment do it once while the other
-    waits.
+    waits, and under which the prototype is read and cleared, so that code 2 on
+    one thread never frees it under a reader on another.
 
     It is ready before the library's own initialisers run and has no destructor:
     unloading the library or ending the process, whatever thread was killed

@@ -16,13 +16,16 @@
     delete whatever its own operations do; nothing they throw leaves here.
 
     The host runs each instance on one thread, but two host threads may make
-    their first instances at the same moment: what exists once per process (the
-    prototype here, the GL entry points in each build's preparation) is made
-    under FirstUseLock, once, while the other caller waits. Nothing else is
-    locked.
+    their first instances at the same moment, or one may de-initialise while
+    another makes an instance: what exists once per process (the prototype
+    here, the GL entry points in each build's preparation) is made under
+    FirstUseLock, once, while the other caller waits, and the prototype is read
+    only under it (WithPrototypeFrom), so that DeletePrototype cannot free it
+    under a reader. Instances themselves are not locked.
 
     Usage, in an instance life-cycle or entry-point source:
         EnsurePrototypeFrom (PrototypeInstance, CurrentPluginInfo);
+        WithPrototypeFrom (PrototypeInstance, CurrentPluginInfo, FF_FAIL, [] (const Object& prototype) { ... });
         return InstantiateForHost (PrototypeInstance, CurrentPluginInfo, viewport, prepare);
         ConnectBeforeFrame (instance);    // then the frame
         DeInstantiate (instance);         // the host's de-instantiation
@@ -110,18 +113,35 @@ FFResult InstantiateFromFactory(const Info* info, const FFGLViewport* viewport, 
     return reinterpret_cast<uintptr_t>(object);
 }
 
-/** Makes the prototype from the record's factory when there is none: 0, or -1 when it cannot be made
-    (the next call tries again). */
+/** With FirstUseLock held: makes the prototype from the record's factory when there is none;
+    false when it cannot be made (the next call tries again). */
+template <typename PluginObject, typename Info>
+bool MakePrototypeWhileLocked(PluginObject*& prototype, const Info* info) noexcept
+{
+    if (prototype == nullptr)
+        prototype = CreateFromFactory<PluginObject>(info);
+    return prototype != nullptr;
+}
+
+/** Makes the prototype when there is none: 0, or -1 when it cannot be made. */
 template <typename PluginObject, typename Info>
 int32_t EnsurePrototypeFrom(PluginObject*& prototype, const Info* info) noexcept
 {
-    return FirstUseLock::Run(
-        [&]
-        {
-            if (prototype == nullptr)
-                prototype = CreateFromFactory<PluginObject>(info);
-            return prototype != nullptr ? FF_SUCCESS : FF_FAIL;
-        });
+    return FirstUseLock::Run([&] { return MakePrototypeWhileLocked(prototype, info) ? FF_SUCCESS : FF_FAIL; });
+}
+
+/**
+    Answers work (*prototype), the prototype made first when there is none, or
+    failure when it cannot be made. The work runs under FirstUseLock, so
+    DeletePrototype on another thread waits for it; it must be short (never an
+    instance's GL work) and must not take the lock again (no EnsurePrototypeFrom,
+    WithPrototypeFrom or DeletePrototype inside). Whatever it throws is passed on.
+*/
+template <typename PluginObject, typename Info, typename Result, typename Work>
+Result WithPrototypeFrom(PluginObject*& prototype, const Info* info, Result failure, Work&& work)
+{
+    return FirstUseLock::Run([&]() -> Result
+                             { return MakePrototypeWhileLocked(prototype, info) ? work(*prototype) : failure; });
 }
 
 /** The host's instantiation: refused without a viewport or a prototype, otherwise InstantiateFromFactory. */
@@ -193,8 +213,8 @@ int32_t DeInstantiate(PluginObject* instance) noexcept
     return FF_SUCCESS;
 }
 
-/** Deletes the prototype, if any; the pointer is cleared first so nothing reached from the destructor sees it.
-    Returns 0. */
+/** Deletes the prototype, if any; the pointer is cleared under the lock first, so no reader holds it and
+    nothing reached from the destructor sees it. Returns 0. */
 template <typename PluginObject>
 int32_t DeletePrototype(PluginObject*& prototype) noexcept
 {

@@ -105,6 +105,52 @@ TEST_F(DistanceImageLibrary, NoWorkerExistsBetweenHostCallsAndTheLibraryUnloads)
     EXPECT_FALSE(IsLoaded(ZM_PLUGIN21_PATH)) << "the library stayed in memory";
 }
 
+namespace
+{
+// Two host threads, n = 0 and 1, each with a current context of its own: prepare (n), then,
+// once both are prepared, atOnce (n) on both at the same moment. Returns whether both contexts
+// were made.
+template <typename Prepare, typename AtOnce>
+bool OnTwoHostThreads(EglContext::Profile profile, Prepare&& prepare, AtOnce&& atOnce)
+{
+    std::atomic<int> ready { 0 };
+    std::atomic<int> current { 0 };
+
+    auto host = [&](int n)
+    {
+        EglContext context;
+        const bool made = context.Create(profile);
+        if (made)
+        {
+            ++current;
+            prepare(n);
+        }
+        ++ready;
+
+        while (ready.load() < 2)
+            std::this_thread::yield();
+
+        if (made)
+            atOnce(n);
+    };
+
+    std::thread first(host, 0), second(host, 1);
+    first.join();
+    second.join();
+    return current.load() == 2;
+}
+
+// An instance made and ended on the calling host thread: whether both codes succeeded.
+bool InstantiateAndEnd(PluginLibrary& lib)
+{
+    FFGLViewport viewport { 0, 0, 320, 180 };
+    const uint64_t instance = lib.Call(FF_INSTANTIATE_GL, reinterpret_cast<uintptr_t>(&viewport), 0);
+
+    return instance != 0 && !PluginLibrary::IsFailure(instance) &&
+           lib.Call(FF_DEINSTANTIATE_GL, 0, instance) == FF_SUCCESS;
+}
+} // namespace
+
 // Two host threads, each with its own context, making the first instances of a freshly
 // loaded library at the same moment: the GL entry points are loaded and the prototype
 // made once, and both instances work.
@@ -118,37 +164,54 @@ TEST(DistanceImageLibraryThreads, TwoThreadsInstantiateTheFreshLibraryAtOnce)
             PluginLibrary lib;
             ASSERT_TRUE(lib.Load(library.path)) << lib.GetError();
 
-            std::atomic<int> ready { 0 };
-            uint64_t instances[2] = { 0, 0 };
             bool ended[2] = { false, false };
+            EXPECT_TRUE(OnTwoHostThreads(
+                library.profile, [](int) {}, [&](int n) { ended[n] = InstantiateAndEnd(lib); }));
 
-            auto host = [&](int n)
-            {
-                EglContext context;
-                const bool current = context.Create(library.profile);
-                ++ready;
-
-                while (ready.load() < 2)
-                    std::this_thread::yield();
-
-                if (!current)
-                    return;
-
-                FFGLViewport viewport { 0, 0, 320, 180 };
-                instances[n] = lib.Call(FF_INSTANTIATE_GL, reinterpret_cast<uintptr_t>(&viewport), 0);
-
-                if (instances[n] != 0 && !PluginLibrary::IsFailure(instances[n]))
-                    ended[n] = lib.Call(FF_DEINSTANTIATE_GL, 0, instances[n]) == FF_SUCCESS;
-            };
-
-            std::thread first(host, 0), second(host, 1);
-            first.join();
-            second.join();
-
-            EXPECT_TRUE(ended[0] && ended[1])
-                << library.path << ", load " << load << ": " << instances[0] << ", " << instances[1];
+            EXPECT_TRUE(ended[0] && ended[1]) << library.path << ", load " << load;
             EXPECT_TRUE(lib.Deinitialise());
             EXPECT_EQ(CountWorkerThreads(), 0);
+            lib.Unload();
+
+            ASSERT_FALSE(IsLoaded(library.path)) << library.path << ", load " << load;
+        }
+}
+
+// One host thread ends its last instance and de-initialises the library (deleting the
+// prototype) while another makes an instance, in every fresh load: whichever comes first,
+// nothing the de-initialisation frees is used after it, and both threads' codes succeed.
+TEST(DistanceImageLibraryThreads, DeinitialiseWhileAnotherThreadInstantiates)
+{
+    ScopedHome home(ZM_EXAMPLE_HOME);
+
+    for (const auto& library : libraries)
+        for (int load = 0; load < 50; ++load)
+        {
+            PluginLibrary lib;
+            ASSERT_TRUE(lib.Load(library.path)) << lib.GetError();
+
+            uint64_t last = 0;
+            bool ended[2] = { false, false };
+            EXPECT_TRUE(OnTwoHostThreads(
+                library.profile,
+                [&](int n)
+                {
+                    FFGLViewport viewport { 0, 0, 320, 180 };
+                    if (n == 0)
+                        last = lib.Call(FF_INSTANTIATE_GL, reinterpret_cast<uintptr_t>(&viewport), 0);
+                },
+                [&](int n)
+                {
+                    if (n == 0)
+                        ended[0] = last != 0 && !PluginLibrary::IsFailure(last) &&
+                                   lib.Call(FF_DEINSTANTIATE_GL, 0, last) == FF_SUCCESS &&
+                                   lib.Call(FF_DEINITIALISE, 0, 0) == FF_SUCCESS;
+                    else
+                        ended[1] = InstantiateAndEnd(lib);
+                }));
+
+            EXPECT_TRUE(ended[0] && ended[1]) << library.path << ", load " << load;
+            EXPECT_TRUE(lib.Deinitialise());
             lib.Unload();
 
             ASSERT_FALSE(IsLoaded(library.path)) << library.path << ", load " << load;
