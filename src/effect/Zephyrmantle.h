@@ -3,6 +3,7 @@
 #include "Plugin.h"
 
 #include "OutputSetupReader.h"
+#include "RefusalNotes.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -101,6 +102,8 @@ protected:
     /** Whether the host's context has fixed-function texturing to switch off after a frame;
         decided once by InitGL. */
     bool contextHasTexture2DCapability = false;
+    /** Why layouts were refused, noted once per reason and merge setting. */
+    RefusalNotes refusalNotes;
 
 private:
     void UploadOutline() noexcept;
