@@ -367,8 +367,7 @@ bool DistanceImage::Rebuild(std::unique_ptr<juce::Image>& image, const std::vect
         auto taken = OutlinePolygons::CountTaken(screens, switches);
 
         // Filling the image white is not counted: drawing no screens takes it too.
-        if (excess == nullptr &&
-            !budget.Spend(RebuildBudget::CollectWork(taken.slices, taken.points, crossingWork)))
+        if (excess == nullptr && !budget.Spend(RebuildBudget::CollectWork(taken.slices, taken.points, crossingWork)))
             excess = "the slices cross themselves or one another too often to unite them within the work a rebuild "
                      "may take";
 

@@ -65,7 +65,8 @@ ClipperLib::Paths RawOffset::Make(double delta) const
             auto& nj = normal[j];
             auto sinA = nk.x * nj.y - nj.x * nk.y;
             auto cosA = nk.x * nj.x + nk.y * nj.y;
-            auto along = [&](const Normal& n) { return ClipperLib::IntPoint(Round(px + n.x * delta), Round(py + n.y * delta)); };
+            auto along = [&](const Normal& n)
+            { return ClipperLib::IntPoint(Round(px + n.x * delta), Round(py + n.y * delta)); };
 
             if (std::fabs(sinA * delta) < 1.0 && cosA > 0)
             {

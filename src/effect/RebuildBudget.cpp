@@ -170,7 +170,8 @@ bool RebuildBudget::SpendRing(int n, bool measured, uint64_t rawWork, uint64_t f
         auto estimate = rawPerDistance * Reach(m);
 
         if (innerGrowth >= 0)
-            estimate = lastInnerRaw * std::pow(std::max(-DistanceRings::GetDistance(m), 1.0) / lastInnerDepth, innerGrowth);
+            estimate =
+                lastInnerRaw * std::pow(std::max(-DistanceRings::GetDistance(m), 1.0) / lastInnerDepth, innerGrowth);
 
         toCome += std::max(estimate, raw) + rest;
     }

@@ -18,8 +18,8 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <iterator>
 #include <string>
 #include <thread>

@@ -351,7 +351,8 @@ std::vector<ScreenInfo> CrossingStars(int width, int height, int count, int numP
 
     for (int i = 0; i < count; ++i)
     {
-        auto cx = (static_cast<float>(i % columns) + 0.5f) * cellW, cy = (static_cast<float>(i / columns) + 0.5f) * cellH;
+        auto cx = (static_cast<float>(i % columns) + 0.5f) * cellW,
+             cy = (static_cast<float>(i / columns) + 0.5f) * cellH;
         Points star;
 
         for (int k = 0; k < numPoints; ++k)
