@@ -341,25 +341,41 @@ std::vector<ScreenInfo> SlantedCopies(int width, int height, int count)
                                            Slice(RotatedRectangle(0.5f * w, 0.5f * h, 0.3f * w, 0.2f * h, 0.35f)))) };
 }
 
-std::vector<ScreenInfo> CrossingStars(int width, int height, int count, int numPoints, float radius)
+namespace
+{
+// The centres of count cells of a grid over the size, about as many across as 16 : 9
+// wants, row by row; cellSide is the shorter side of a cell.
+std::vector<juce::Point<float>> GridCentres(int width, int height, int count, float& cellSide)
 {
     auto columns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count) * 16.0f / 9.0f)));
     auto rows = (count + columns - 1) / columns;
     auto cellW = static_cast<float>(width) / static_cast<float>(columns);
     auto cellH = static_cast<float>(height) / static_cast<float>(rows);
-    std::vector<SliceInfo> slices;
+    cellSide = std::min(cellW, cellH);
+    std::vector<juce::Point<float>> centres;
 
     for (int i = 0; i < count; ++i)
+        centres.push_back(
+            { (static_cast<float>(i % columns) + 0.5f) * cellW, (static_cast<float>(i / columns) + 0.5f) * cellH });
+
+    return centres;
+}
+} // namespace
+
+std::vector<ScreenInfo> CrossingStars(int width, int height, int count, int numPoints, float radius)
+{
+    float cellSide = 0;
+    std::vector<SliceInfo> slices;
+
+    for (auto centre : GridCentres(width, height, count, cellSide))
     {
-        auto cx = (static_cast<float>(i % columns) + 0.5f) * cellW,
-             cy = (static_cast<float>(i / columns) + 0.5f) * cellH;
         Points star;
 
         for (int k = 0; k < numPoints; ++k)
         {
             auto angle =
                 static_cast<float>(k * (numPoints / 2) % numPoints) * 6.2831853f / static_cast<float>(numPoints);
-            star.push_back({ cx + radius * std::cos(angle), cy + radius * std::sin(angle) });
+            star.push_back({ centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle) });
         }
 
         slices.push_back(Slice(std::move(star)));
@@ -370,16 +386,11 @@ std::vector<ScreenInfo> CrossingStars(int width, int height, int count, int numP
 
 std::vector<ScreenInfo> RoundSlices(int width, int height, int count, int pointsPerSlice)
 {
-    auto columns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count) * 16.0f / 9.0f)));
-    auto rows = (count + columns - 1) / columns;
-    auto cellW = static_cast<float>(width) / static_cast<float>(columns);
-    auto cellH = static_cast<float>(height) / static_cast<float>(rows);
+    float cellSide = 0;
     std::vector<SliceInfo> slices;
 
-    for (int i = 0; i < count; ++i)
-        slices.push_back(Slice(Circle((static_cast<float>(i % columns) + 0.5f) * cellW,
-                                      (static_cast<float>(i / columns) + 0.5f) * cellH, 0.4f * std::min(cellW, cellH),
-                                      pointsPerSlice)));
+    for (auto centre : GridCentres(width, height, count, cellSide))
+        slices.push_back(Slice(Circle(centre.x, centre.y, 0.4f * cellSide, pointsPerSlice)));
 
     return { Screen(std::move(slices)) };
 }
