@@ -36,17 +36,18 @@
 class RebuildBudget
 {
 public:
-    /** The budget of a rebuild: about 5 CPU-seconds (0.7 s on 8 cores) by the
-        calibration of the weights. Calibrated with the distance image benchmark's
-        budget tables (release, 8 cores, CPU time of all threads): per unit, the
-        layout families from LED walls to jagged traced outlines lie between about
-        7 and 16 ns, so a rebuild within the budget takes at most about 8 CPU-s.
+    /** The budget of a rebuild. Calibrated with the distance image benchmark's
+        budget tables (release, 8 cores, CPU time of all threads): drawn LED walls,
+        round masks, slanted copies, traced outlines and jagged traced outlines take
+        6 to 16 ns per unit, at 1920 x 1080 and at 4K, so a rebuild within the budget
+        takes at most about 8 CPU-s (about a second on 8 cores), most far less.
     */
     static constexpr uint64_t standardBudget = 500000000;
 
     /** Only every this many rings' raw offsets are measured; the rings between
-        are charged as the last one measured. Measuring one costs about a third of
-        the offset itself.
+        are charged as the last one measured. Measuring one costs from a third of
+        the offset itself (jagged outlines) to a few times it (cheap offsets of
+        many small tiles).
     */
     static constexpr int measuredRingStep = 8;
 
@@ -54,7 +55,7 @@ public:
     static constexpr uint64_t maxRawPairs = 20000000;
 
     /** A budget of the given number of units. */
-    explicit RebuildBudget(uint64_t units = standardBudget) noexcept : budget(units), remaining(units) {}
+    explicit RebuildBudget(uint64_t units = standardBudget) noexcept : remaining(units) {}
 
     /** Takes units from the budget. False once the work so far exceeds it; it stays so. */
     bool Spend(uint64_t units) noexcept;
@@ -115,7 +116,6 @@ public:
     bool SpendRing(int n, bool measured, uint64_t rawWork, uint64_t fixedWork, uint64_t resultWork) noexcept;
 
 private:
-    uint64_t budget;
     uint64_t remaining;
     uint64_t charged = 0;
     bool exceeded = false;
