@@ -1,12 +1,11 @@
 #include "DistanceImage.h"
 
-#include "DebugOutput.h"
 #include "EdgeSweep.h"
+#include "RawOffset.h"
 #include "RebuildBudget.h"
 #include "WorkerPool.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
@@ -348,7 +347,7 @@ void DistanceImage::PaintRings(juce::Image& image, const DistanceRings& rings, W
 
 bool DistanceImage::Rebuild(std::unique_ptr<juce::Image>& image, const std::vector<ScreenInfo>& screens, int width,
                             int height, const OutlinePolygons::Switches& switches, uint64_t workBudget,
-                            const char** refusal) noexcept
+                            const char** refusal, uint64_t* charged) noexcept
 {
     if (refusal != nullptr)
         *refusal = nullptr;
@@ -359,16 +358,18 @@ bool DistanceImage::Rebuild(std::unique_ptr<juce::Image>& image, const std::vect
     try
     {
         // A layout that would take too long is drawn as if there were no screens,
-        // which shows at once that something is off, and the reason is noted once.
+        // which shows at once that something is off; the caller notes why.
         // The no-screens case is one rectangle: always cheap.
         static const std::vector<ScreenInfo> noScreens;
         RebuildBudget budget(workBudget);
-        auto* excess = OutlinePolygons::FindExcess(screens, switches);
+        uint64_t crossingWork = 0;
+        auto* excess = OutlinePolygons::FindExcess(screens, switches, &crossingWork);
         auto taken = OutlinePolygons::CountTaken(screens, switches);
 
         // Filling the image white is not counted: drawing no screens takes it too.
-        if (excess == nullptr && !budget.Spend(RebuildBudget::CollectWork(taken.slices, taken.points)))
-            excess = "the slices have too many points to collect within the work a rebuild may take";
+        if (excess == nullptr && !budget.Spend(RebuildBudget::CollectWork(taken.slices, taken.points, crossingWork)))
+            excess = "the slices cross themselves or one another too often to unite them within the work a rebuild "
+                     "may take";
 
         // The threads end with the pool, before this returns, however it returns. It is
         // sized by the first polygons offset, and a refused layout's rectangle reuses it.
@@ -387,23 +388,46 @@ bool DistanceImage::Rebuild(std::unique_ptr<juce::Image>& image, const std::vect
         {
             auto polygons = OutlinePolygons::Collect(screens, width, height, switches);
 
-            // What every ring's offset sweeps over is known before the first one: even
-            // the 51 rings outside the outline, which every shape has, must fit.
+            // Corners stacked on one point make every ring slow, the 51 outside the
+            // outline too, which every shape has: they must fit before the first.
             const auto minRings = static_cast<uint64_t>(DistanceRings::outermostDistance + 1);
             auto source =
                 EdgeSweep::Measure(polygons, std::numeric_limits<uint64_t>::max(), budget.GetRemaining() / minRings);
-            auto perRing = RebuildBudget::OffsetWork(source);
+            auto stacked = RebuildBudget::StackedWork(source);
 
             if (source.reachedLimit || !budget.Spend(RebuildBudget::SweepWork(source)) ||
-                perRing > budget.GetRemaining() / minRings)
+                stacked > budget.GetRemaining() / minRings)
                 excess = "the slices lie over one another too much for the work a rebuild may take";
             else
             {
-                rings = std::make_unique<DistanceRings>(polygons, poolFor(polygons),
-                                                        [&](int, const ClipperLib::Paths& ring) {
-                                                            return budget.Spend(perRing) &&
-                                                                   budget.Spend(RebuildBudget::RingWork(ring, height));
-                                                        });
+                // Every few rings the raw offset is measured, on the thread that made the
+                // ring; the rings between are charged as the last one measured.
+                budget.ExpectRings(RebuildBudget::LastRing(polygons));
+                const RawOffset raw(polygons);
+                uint64_t lastRawWork = 0;
+
+                auto measure = [&](int n, const ClipperLib::Paths&) -> uint64_t
+                {
+                    if (n % RebuildBudget::measuredRingStep != 0)
+                        return 0;
+
+                    auto offset = raw.Make(DistanceRings::GetDistance(n));
+                    auto counts =
+                        EdgeSweep::Measure(offset, std::numeric_limits<uint64_t>::max(), RebuildBudget::maxRawPairs);
+                    return RebuildBudget::RawWork(counts, RebuildBudget::RowsSpanned(offset));
+                };
+
+                auto check = [&](int n, const ClipperLib::Paths& ring, uint64_t measured)
+                {
+                    const bool isMeasured = n % RebuildBudget::measuredRingStep == 0;
+
+                    if (isMeasured)
+                        lastRawWork = measured;
+
+                    return budget.SpendRing(n, isMeasured, lastRawWork, stacked, RebuildBudget::RingWork(ring, height));
+                };
+
+                rings = std::make_unique<DistanceRings>(polygons, poolFor(polygons), check, measure);
 
                 if (rings->WasStopped())
                     excess = "offsetting and painting the rings takes more work than a rebuild may take";
@@ -413,15 +437,11 @@ bool DistanceImage::Rebuild(std::unique_ptr<juce::Image>& image, const std::vect
         if (refusal != nullptr)
             *refusal = excess;
 
+        if (charged != nullptr)
+            *charged = budget.GetCharged();
+
         if (excess != nullptr)
         {
-            static std::atomic<bool> reported { false };
-
-            if (!reported.exchange(true))
-                logToDebuggerOnly(
-                    (juce::String("Zephyrmantle: the layout is drawn as if there were no screens: ") + excess)
-                        .toRawUTF8());
-
             auto rectangle = OutlinePolygons::Collect(noScreens, width, height, switches);
             rings = std::make_unique<DistanceRings>(rectangle, poolFor(rectangle));
         }

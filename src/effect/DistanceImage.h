@@ -51,13 +51,15 @@ public:
     /** The whole rebuild: prepares the image, collects and offsets the polygons and
         paints them. A layout whose work exceeds the budget (see RebuildBudget) is
         drawn as if there were no screens, and why is told through refusal (if
-        given; null when the layout is drawn). Returns false, with the image
+        given; null when the layout is drawn): a text that lasts the process, one
+        per reason. The units charged are told through charged (if given). Returns false, with the image
         released, when the size is unusable or the work fails; the caller then keeps
         running without the image. Never throws.
     */
     static bool Rebuild(std::unique_ptr<juce::Image>& image, const std::vector<ScreenInfo>& screens, int width,
                         int height, const OutlinePolygons::Switches& switches,
-                        uint64_t workBudget = RebuildBudget::standardBudget, const char** refusal = nullptr) noexcept;
+                        uint64_t workBudget = RebuildBudget::standardBudget, const char** refusal = nullptr,
+                        uint64_t* charged = nullptr) noexcept;
 
     /** The texture size for an image side: rounded up to a multiple of 16. */
     static int PaddedTextureSize(int size) noexcept;

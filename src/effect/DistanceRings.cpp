@@ -5,7 +5,8 @@
 #include <atomic>
 #include <mutex>
 
-DistanceRings::DistanceRings(const ClipperLib::Paths& source, WorkerPool& rebuildPool, const RingCheck& check)
+DistanceRings::DistanceRings(const ClipperLib::Paths& source, WorkerPool& rebuildPool, const RingCheck& check,
+                             const RingMeasure& measure)
 {
     // Most of a rebuild's time goes into these offsets, each a union as large as
     // the source. Given the source they are independent of each other, so every
@@ -19,6 +20,7 @@ DistanceRings::DistanceRings(const ClipperLib::Paths& source, WorkerPool& rebuil
     // ring from the next unchecked one up to the first not yet made.
     std::mutex checkLock;
     std::vector<char> made(rings.size(), 0);
+    std::vector<uint64_t> measured(rings.size(), 0);
     size_t nextToCheck = 0;
     std::atomic<bool> stop { false };
 
@@ -37,7 +39,7 @@ DistanceRings::DistanceRings(const ClipperLib::Paths& source, WorkerPool& rebuil
                 break;
             }
 
-            if (!check(static_cast<int>(nextToCheck), ring))
+            if (!check(static_cast<int>(nextToCheck), ring, measured[nextToCheck]))
                 stop = true;
 
             ++nextToCheck;
@@ -64,6 +66,9 @@ DistanceRings::DistanceRings(const ClipperLib::Paths& source, WorkerPool& rebuil
                                 {
                                 }
                             }
+
+                            if (measure && !rings[index].empty())
+                                measured[index] = measure(n, rings[index]);
 
                             if (check)
                                 checkInOrder(index);

@@ -4,6 +4,7 @@
 
 #include <clipper.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -14,8 +15,8 @@
     Ring n is the outline offset by 50 - n pixels and is painted in grey 254 - n.
     The rings stop at the first offset that comes out empty. Each ring is offset
     from the source by itself, so the offsets are spread over the worker pool.
-    A caller may look at each ring as it is made, in ring order whatever thread
-    made it, and stop the rest.
+    A caller may measure each ring on the thread that made it, look at each ring
+    with its measure in ring order whatever thread made it, and stop the rest.
 
     Usage:
         DistanceRings rings (OutlinePolygons::Collect (...), pool);
@@ -25,10 +26,16 @@
 class DistanceRings
 {
 public:
-    /** Called with each non-empty ring, n = 0, 1, ... in order, one call at a time;
-        returning false stops the making of rings.
+    /** Called with each non-empty ring, n = 0, 1, ... in order, one call at a time,
+        with what the measure (if any) gave for it; returning false stops the making
+        of rings.
     */
-    using RingCheck = std::function<bool(int n, const ClipperLib::Paths& ring)>;
+    using RingCheck = std::function<bool(int n, const ClipperLib::Paths& ring, uint64_t measured)>;
+
+    /** Called on the thread that made ring n, right after it, so that measuring
+        shares the threads too; any number of calls at a time.
+    */
+    using RingMeasure = std::function<uint64_t(int n, const ClipperLib::Paths& ring)>;
 
     /** Offset distance of ring 0, in pixels outside the outline. */
     static constexpr int outermostDistance = 50;
@@ -36,11 +43,12 @@ public:
     /** Offsets 50 down to -204: at most this many rings. */
     static constexpr int maxNumRings = 255;
 
-    /** Offsets the source polygons for every ring on the pool's threads, handing
-        each ring to check (if any) in order; once it returns false no ring is left
-        (see WasStopped).
+    /** Offsets the source polygons for every ring on the pool's threads, measuring
+        each ring and handing it to check (if any) in order; once check returns false
+        no ring is left (see WasStopped).
     */
-    DistanceRings(const ClipperLib::Paths& source, WorkerPool& rebuildPool, const RingCheck& check = nullptr);
+    DistanceRings(const ClipperLib::Paths& source, WorkerPool& rebuildPool, const RingCheck& check = nullptr,
+                  const RingMeasure& measure = nullptr);
 
     /** True when the check stopped the rings; there are none then. */
     bool WasStopped() const noexcept { return stopped; }

@@ -1,5 +1,6 @@
 #include "OutlinePolygons.h"
 #include "EdgeSweep.h"
+#include "RebuildBudget.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,7 +91,8 @@ OutlinePolygons::Taken OutlinePolygons::CountTaken(const std::vector<ScreenInfo>
     return taken;
 }
 
-const char* OutlinePolygons::FindExcess(const std::vector<ScreenInfo>& screens, const Switches& switches)
+const char* OutlinePolygons::FindExcess(const std::vector<ScreenInfo>& screens, const Switches& switches,
+                                        uint64_t* crossingWork)
 {
     // Unmerged, each slice is united by itself, so only its own crossings count;
     // merged, all of them are united in one go.
@@ -104,8 +106,9 @@ const char* OutlinePolygons::FindExcess(const std::vector<ScreenInfo>& screens, 
                    "crossings)";
 
         if (sum.crossings > maxCrossings)
-            return switches.mergeShapesOn ? "the slices to merge cross themselves and one another more than 30000 times"
-                                          : "the taken slices cross themselves more than 30000 times";
+            return switches.mergeShapesOn
+                       ? "the slices to merge cross themselves and one another more than 100000 times"
+                       : "a taken slice crosses itself more than 100000 times";
 
         return nullptr;
     };
@@ -125,10 +128,13 @@ const char* OutlinePolygons::FindExcess(const std::vector<ScreenInfo>& screens, 
             if (switches.mergeShapesOn)
                 continue;
 
-            auto counts = EdgeSweep::Measure(polygons, maxCrossings - sum.crossings, maxTestedPairs - sum.pairsTested);
-            sum.crossings += counts.crossings;
+            auto counts = EdgeSweep::Measure(polygons, maxCrossings, maxTestedPairs - sum.pairsTested);
+            sum.crossings = counts.crossings; // each slice is united by itself
             sum.pairsTested += counts.pairsTested;
             polygons.clear();
+
+            if (crossingWork != nullptr)
+                *crossingWork += RebuildBudget::UniteWork(counts.crossings);
 
             if (auto* reason = excess())
                 return reason;
@@ -136,7 +142,12 @@ const char* OutlinePolygons::FindExcess(const std::vector<ScreenInfo>& screens, 
     }
 
     if (switches.mergeShapesOn)
+    {
         sum = EdgeSweep::Measure(polygons, maxCrossings, maxTestedPairs);
+
+        if (crossingWork != nullptr)
+            *crossingWork += RebuildBudget::UniteWork(sum.crossings);
+    }
 
     return excess();
 }

@@ -39,18 +39,18 @@ public:
     */
     static constexpr float coordinateLimit = 1.0e6f;
 
-    /** Limit on the crossings of slice edges that a union may meet: the taken slices'
-        own crossings, and with merging on their crossings with one another too. A
-        union sorts the crossings of each scan line, in time that grows faster than
-        their number, in one library call that cannot be stopped: one self-crossing
-        star of 256 points (about 32,000 crossings) takes about 0.6 s, one of 512
-        points minutes. Merged, slices that cross one another that often also unite
-        into an outline of thousands of spiky points, each offset of which is slow
-        (16 random 64-point slices: 115,000 crossings, 4 s). Real slices cross
+    /** Limit on the crossings of slice edges that one union may meet: the taken
+        slices' own crossings each, and with merging on their crossings with one
+        another too. A union sorts the crossings of each scan line, in time that grows
+        faster than their number, in one library call that cannot be stopped: one
+        self-crossing star of 256 points (about 32,000 crossings) takes about 0.6 s,
+        one of 512 points minutes. Below this limit, what the unions cost is charged
+        to the rebuild's budget (RebuildBudget::UniteWork), so that many small
+        self-crossing slices pass while one huge knot does not. Real slices cross
         themselves rarely, and crowded shows a few thousand times (100 circles laid
         over one another: 6,700).
     */
-    static constexpr uint64_t maxCrossings = 30000;
+    static constexpr uint64_t maxCrossings = 100000;
 
     /** Sanity bound on the pairs of edges the crossing count tests (those whose bounds
         overlap), which keeps the count itself within a few tenths of a second: far
@@ -84,8 +84,12 @@ public:
     /** Counts the taken slices and their points. */
     static Taken CountTaken(const std::vector<ScreenInfo>& screens, const Switches& switches) noexcept;
 
-    /** Why uniting the taken slices could take too long (see maxCrossings), or null. */
-    static const char* FindExcess(const std::vector<ScreenInfo>& screens, const Switches& switches);
+    /** Why uniting the taken slices could take too long (see maxCrossings), or null.
+        Adds what the unions' crossings cost (RebuildBudget::UniteWork of each union)
+        to crossingWork, if given.
+    */
+    static const char* FindExcess(const std::vector<ScreenInfo>& screens, const Switches& switches,
+                                  uint64_t* crossingWork = nullptr);
 
     /** Returns the polygons to offset: the union of the taken slices when merging,
         otherwise one cleaned polygon per taken slice. Empty when nothing is taken.

@@ -323,7 +323,12 @@ void Zephyrmantle::RebuildOutline() noexcept
     }
 
     // Without a usable image there is none: frames then skip the texture and the quad.
-    if (DistanceImage::Rebuild(outlineImage, screens, viewportWidth, viewportHeight, switches))
+    const char* refusal = nullptr;
+    const bool built = DistanceImage::Rebuild(outlineImage, screens, viewportWidth, viewportHeight, switches,
+                                              RebuildBudget::standardBudget, &refusal);
+    refusalNotes.Note(refusal, switches);
+
+    if (built)
         UploadOutline();
 }
 

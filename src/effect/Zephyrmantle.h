@@ -4,6 +4,7 @@
 
 #include "OutlinePolygons.h"
 #include "OutputSetupReader.h"
+#include "RefusalNotes.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -117,6 +118,8 @@ protected:
     /** Whether the host's context has fixed-function texturing to switch off after a frame;
         decided once by InitGL. */
     bool contextHasTexture2DCapability = false;
+    /** Why layouts were refused, noted once per reason and merge setting. */
+    RefusalNotes refusalNotes;
 
 private:
     void UploadOutline() noexcept;

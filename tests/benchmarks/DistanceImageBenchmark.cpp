@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <ctime>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -248,13 +249,16 @@ void SlowPlainLayouts(benchmark::internal::Benchmark* b)
 
 // The layouts by which the work budget is judged: those that a rebuild draws in a
 // fraction of a second, which it must not refuse, and those that take seconds,
-// which it must refuse or draw within about one. Each prints whether it was refused
-// or drawn, with our time beside the plain loop's.
+// which it must refuse early or draw within about one. Each prints whether it was
+// refused or drawn, the CPU time of all threads (cpu_s) and the CPU time per unit
+// of the budget charged (ns_per_unit), with our time beside the plain loop's. The
+// plain loop skips the layouts on which it takes most of a minute (withPlain).
 struct BudgetLayout
 {
     const char* name;
     int width, height;
     std::vector<ScreenInfo> (*make)(int width, int height);
+    bool withPlain = true;
 };
 
 const BudgetLayout budgetLayouts[] = {
@@ -281,6 +285,33 @@ const BudgetLayout budgetLayouts[] = {
     { "78 circles of 16", 1920, 1080, [](int w, int h) { return DistanceTest::OverlappingCircles(w, h, 78, 16); } },
     { "1000 scattered 4K", 3840, 2160, [](int w, int h) { return DistanceTest::ScatteredSlices(w, h, 1000); } },
     { "1000 scattered 8K", 7680, 4320, [](int w, int h) { return DistanceTest::ScatteredSlices(w, h, 1000); } },
+    { "jittery outline 2000", 1920, 1080, [](int w, int h) { return DistanceTest::JitteryOutline(w, h, 2000); },
+      false },
+    { "jittery outline 3000 4K", 3840, 2160, [](int w, int h) { return DistanceTest::JitteryOutline(w, h, 3000); },
+      false },
+    { "jittery outline 5000", 1920, 1080, [](int w, int h) { return DistanceTest::JitteryOutline(w, h, 5000); },
+      false },
+    { "jittery outline 8000", 1920, 1080, [](int w, int h) { return DistanceTest::JitteryOutline(w, h, 8000); },
+      false },
+    { "jittery outline 11000", 1920, 1080, [](int w, int h) { return DistanceTest::JitteryOutline(w, h, 11000); },
+      false },
+    { "jittery outline 5000 4K", 3840, 2160, [](int w, int h) { return DistanceTest::JitteryOutline(w, h, 5000); },
+      false },
+    { "jittery outline 8000 4K", 3840, 2160, [](int w, int h) { return DistanceTest::JitteryOutline(w, h, 8000); },
+      false },
+    { "jittery outline 11000 4K", 3840, 2160, [](int w, int h) { return DistanceTest::JitteryOutline(w, h, 11000); },
+      false },
+    { "traced outline 6500 4K", 3840, 2160, [](int w, int h) { return DistanceTest::TracedOutline(w, h, 6500); },
+      false },
+    { "round mask 2000 4K", 3840, 2160, [](int w, int h) { return DistanceTest::RoundMasks(w, h, 1, 2000); } },
+    { "40 slanted copies", 1920, 1080, [](int w, int h) { return DistanceTest::SlantedCopies(w, h, 40); }, false },
+    { "60 slanted copies", 1920, 1080, [](int w, int h) { return DistanceTest::SlantedCopies(w, h, 60); }, false },
+    { "68 slanted copies", 1920, 1080, [](int w, int h) { return DistanceTest::SlantedCopies(w, h, 68); }, false },
+    { "72 slanted copies", 1920, 1080, [](int w, int h) { return DistanceTest::SlantedCopies(w, h, 72); }, false },
+    { "80 slanted copies", 1920, 1080, [](int w, int h) { return DistanceTest::SlantedCopies(w, h, 80); }, false },
+    { "20 stars {61/30}", 1920, 1080, [](int w, int h) { return DistanceTest::CrossingStars(w, h, 20, 61, 30); } },
+    { "40 stars {41/20}", 1920, 1080, [](int w, int h) { return DistanceTest::CrossingStars(w, h, 40, 41, 30); } },
+    { "LED wall 64 x 64 4K", 3840, 2160, [](int w, int h) { return DistanceTest::LedWall(w, h, 64, 64); } },
 };
 
 // Arguments: layout, merging on.
@@ -305,16 +336,35 @@ struct BudgetFixture
     StraightforwardDistanceImage::Switches plainSwitches;
 };
 
+// CPU time of the whole process, all threads: the rebuild's workers included, the
+// machine's load excluded.
+double ProcessCpuSeconds()
+{
+    timespec time {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) + 1.0e-9 * static_cast<double>(time.tv_nsec);
+}
+
 void BM_Budget_Ours(benchmark::State& state)
 {
     BudgetFixture f(state);
     std::unique_ptr<juce::Image> image;
     const char* refusal = nullptr;
+    uint64_t charged = 0;
+    double cpu = 0;
 
     for (auto _ : state)
+    {
+        auto start = ProcessCpuSeconds();
         DistanceImage::Rebuild(image, f.screens, f.layout.width, f.layout.height, f.switches,
-                               RebuildBudget::standardBudget, &refusal);
+                               RebuildBudget::standardBudget, &refusal, &charged);
+        cpu += ProcessCpuSeconds() - start;
+    }
 
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["cpu_s"] = cpu / iterations;
+    state.counters["Munits"] = static_cast<double>(charged) * 1.0e-6;
+    state.counters["ns_per_unit"] = charged != 0 ? cpu / iterations * 1.0e9 / static_cast<double>(charged) : 0.0;
     state.SetLabel(f.Label(refusal != nullptr ? refusal : "drawn"));
 }
 
@@ -343,7 +393,8 @@ void PlainBudgetLayouts(benchmark::internal::Benchmark* b)
 {
     for (int layout = 0; layout < static_cast<int>(std::size(budgetLayouts)); ++layout)
         for (int merged : { 1, 0 })
-            b->Args({ layout, merged });
+            if (budgetLayouts[layout].withPlain)
+                b->Args({ layout, merged });
 
     b->Unit(benchmark::kMillisecond)->Iterations(1);
 }

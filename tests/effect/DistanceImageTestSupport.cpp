@@ -302,18 +302,95 @@ std::vector<ScreenInfo> TracedOutline(int width, int height, int numPoints)
     return { Screen({ Slice(std::move(outline)) }) };
 }
 
-std::vector<ScreenInfo> RoundSlices(int width, int height, int count, int pointsPerSlice)
+std::vector<ScreenInfo> JitteryOutline(int width, int height, int numPoints)
+{
+    // The figure of TracedOutline, drawn finely, then walked at even steps along its length.
+    auto w = static_cast<float>(width), h = static_cast<float>(height);
+    auto figure = Round(0.5f * w, 0.5f * h, 0.3f * h, 16 * numPoints,
+                        [](float a) { return 1.0f + 0.25f * std::sin(5.0f * a) + 0.08f * std::sin(17.0f * a + 1.0f); });
+    std::vector<float> along { 0.0f };
+
+    for (size_t k = 1; k <= figure.size(); ++k)
+        along.push_back(along.back() + figure[k - 1].getDistanceFrom(figure[k % figure.size()]));
+
+    juce::Random random(numPoints);
+    Points outline;
+    size_t k = 0;
+
+    for (int i = 0; i < numPoints; ++i)
+    {
+        auto at = along.back() * static_cast<float>(i) / static_cast<float>(numPoints);
+
+        while (along[k + 1] < at)
+            ++k;
+
+        auto& p = figure[k];
+        auto& q = figure[(k + 1) % figure.size()];
+        auto t = (at - along[k]) / std::max(along[k + 1] - along[k], 1.0e-6f);
+        auto normal = juce::Point<float>(q.y - p.y, p.x - q.x) / std::max(p.getDistanceFrom(q), 1.0e-6f);
+        outline.push_back(p + (q - p) * t + normal * (3.0f * random.nextFloat() - 1.5f));
+    }
+
+    return { Screen({ Slice(std::move(outline)) }) };
+}
+
+std::vector<ScreenInfo> SlantedCopies(int width, int height, int count)
+{
+    auto w = static_cast<float>(width), h = static_cast<float>(height);
+    return { Screen(std::vector<SliceInfo>(static_cast<size_t>(count),
+                                           Slice(RotatedRectangle(0.5f * w, 0.5f * h, 0.3f * w, 0.2f * h, 0.35f)))) };
+}
+
+namespace
+{
+// The centres of count cells of a grid over the size, about as many across as 16 : 9
+// wants, row by row; cellSide is the shorter side of a cell.
+std::vector<juce::Point<float>> GridCentres(int width, int height, int count, float& cellSide)
 {
     auto columns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count) * 16.0f / 9.0f)));
     auto rows = (count + columns - 1) / columns;
     auto cellW = static_cast<float>(width) / static_cast<float>(columns);
     auto cellH = static_cast<float>(height) / static_cast<float>(rows);
-    std::vector<SliceInfo> slices;
+    cellSide = std::min(cellW, cellH);
+    std::vector<juce::Point<float>> centres;
 
     for (int i = 0; i < count; ++i)
-        slices.push_back(Slice(Circle((static_cast<float>(i % columns) + 0.5f) * cellW,
-                                      (static_cast<float>(i / columns) + 0.5f) * cellH, 0.4f * std::min(cellW, cellH),
-                                      pointsPerSlice)));
+        centres.push_back(
+            { (static_cast<float>(i % columns) + 0.5f) * cellW, (static_cast<float>(i / columns) + 0.5f) * cellH });
+
+    return centres;
+}
+} // namespace
+
+std::vector<ScreenInfo> CrossingStars(int width, int height, int count, int numPoints, float radius)
+{
+    float cellSide = 0;
+    std::vector<SliceInfo> slices;
+
+    for (auto centre : GridCentres(width, height, count, cellSide))
+    {
+        Points star;
+
+        for (int k = 0; k < numPoints; ++k)
+        {
+            auto angle =
+                static_cast<float>(k * (numPoints / 2) % numPoints) * 6.2831853f / static_cast<float>(numPoints);
+            star.push_back({ centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle) });
+        }
+
+        slices.push_back(Slice(std::move(star)));
+    }
+
+    return { Screen(std::move(slices)) };
+}
+
+std::vector<ScreenInfo> RoundSlices(int width, int height, int count, int pointsPerSlice)
+{
+    float cellSide = 0;
+    std::vector<SliceInfo> slices;
+
+    for (auto centre : GridCentres(width, height, count, cellSide))
+        slices.push_back(Slice(Circle(centre.x, centre.y, 0.4f * cellSide, pointsPerSlice)));
 
     return { Screen(std::move(slices)) };
 }

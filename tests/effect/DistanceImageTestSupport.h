@@ -57,6 +57,21 @@ std::vector<ScreenInfo> RoundMasks(int width, int height, int count, int pointsP
     */
 std::vector<ScreenInfo> TracedOutline(int width, int height, int numPoints);
 
+/** One outline traced from a photo or scan: so many points, evenly spaced along a figure
+        with bays and bulges (about half a pixel apart at 1920 x 1080 for 8,000 points),
+        each off the figure by up to 1.5 pixels either way, so that it zigzags and
+        crosses itself here and there.
+    */
+std::vector<ScreenInfo> JitteryOutline(int width, int height, int numPoints);
+
+/** The same slanted quad, count times over. */
+std::vector<ScreenInfo> SlantedCopies(int width, int height, int count);
+
+/** Count stars {numPoints / (numPoints / 2)} of the given radius in a grid over the
+        size: each point joined to the one almost opposite, so every edge crosses most others.
+    */
+std::vector<ScreenInfo> CrossingStars(int width, int height, int count, int numPoints, float radius);
+
 /** Count round slices of so many points each in a grid over the size, apart from one another. */
 std::vector<ScreenInfo> RoundSlices(int width, int height, int count, int pointsPerSlice);
 

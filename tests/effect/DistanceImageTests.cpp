@@ -1,5 +1,6 @@
 #include "DistanceImageTestSupport.h"
 #include "RebuildBudget.h"
+#include "RefusalNotes.h"
 #include "WorkerPool.h"
 
 #include <gtest/gtest.h>
@@ -302,7 +303,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   } },
                     DrawnLayout { "Strips250At60", [] { return DiagonalStrips(1920, 1080, 250, 60, 3); } },
                     DrawnLayout { "Strips210At30", [] { return DiagonalStrips(1920, 1080, 210, 30, 3); } },
-                    DrawnLayout { "LedNodes900", [] { return LedNodes(1920, 1080, 900, 4, 16); } }),
+                    DrawnLayout { "LedNodes900", [] { return LedNodes(1920, 1080, 900, 4, 16); } },
+                    DrawnLayout { "JitteryOutline1500", [] { return JitteryOutline(1920, 1080, 1500); } },
+                    DrawnLayout { "CrossingStars20", [] { return CrossingStars(1920, 1080, 20, 61, 30); } }),
     [](const testing::TestParamInfo<DrawnLayout>& layout) { return std::string(layout.param.name); });
 
 // The pool only decides who does which part: any number of workers gives the same bytes.
@@ -426,11 +429,54 @@ TEST(DistanceImageRebuild, LayoutsTooHeavyAreDrawnAsNoScreens)
     EXPECT_TRUE(SamePixels(separate.image, PaintFast({}, 1920, 1080, Unmerged())));
     EXPECT_EQ(Rebuild(circles, 1920, 1080, {}).refusal, nullptr);
 
+    // A jagged outline's rings cost more the deeper they go: refused from the first
+    // rings' estimate, having charged a small part of the budget.
+    uint64_t charged = 0;
+    const char* refusal = nullptr;
+    std::unique_ptr<juce::Image> image;
+    EXPECT_TRUE(DistanceImage::Rebuild(image, JitteryOutline(1920, 1080, 8000), 1920, 1080, {},
+                                       RebuildBudget::standardBudget, &refusal, &charged));
+    EXPECT_NE(refusal, nullptr);
+    EXPECT_LT(charged, RebuildBudget::standardBudget / 20);
+
     // Identical slanted slices stack their corners: their offsets cost with the 4th
     // power of the copies, refused before the first ring. Square ones are cheap.
     EXPECT_NE(Rebuild(StackedSlices(300, 200, 100), 300, 200, Unmerged()).refusal, nullptr);
     EXPECT_EQ(Rebuild(StackedSlices(300, 200, 100), 300, 200, {}).refusal, nullptr);
     EXPECT_EQ(Rebuild(StackedSlices(300, 200, 10), 300, 200, Unmerged()).refusal, nullptr);
+}
+
+// Each instance notes why it drew a layout as no screens once per reason and merge
+// setting: a host rebuilding every few frames must not flood the debugger output,
+// and a refusal after the settings changed must not hide behind an earlier note.
+TEST(DistanceImageRebuild, RefusalNotedOncePerReasonAndMergeSetting)
+{
+    const char* first = "first reason";
+    const char* second = "second reason";
+    RefusalNotes notes;
+    testing::internal::CaptureStderr();
+
+    for (auto* reason : { first, first, second, static_cast<const char*>(nullptr), first })
+        notes.Note(reason, {});
+
+    notes.Note(first, Unmerged());
+    notes.Note(first, Unmerged());
+    RefusalNotes().Note(first, {}); // another instance
+
+    auto output = testing::internal::GetCapturedStderr();
+    auto count = [&](const std::string& text)
+    {
+        int found = 0;
+
+        for (auto at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
+            ++found;
+
+        return found;
+    };
+
+    EXPECT_EQ(count("(Merge shapes on): first reason"), 2) << output;
+    EXPECT_EQ(count("(Merge shapes off): first reason"), 1) << output;
+    EXPECT_EQ(count("second reason"), 1) << output;
 }
 
 // The same layout and size always get the same answer: the work is counted in ring
@@ -447,7 +493,8 @@ TEST(DistanceImageRebuild, RefusalsAreTheSameWithAnyNumberOfThreads)
     std::vector<Case> cases { { DenseSlices(480, 270), Unmerged() },
                               { OverlappingCircles(480, 270, 40, 16), Unmerged() },
                               { ScatteredSlices(480, 270, 300), {} },
-                              { RoundMasks(480, 270, 1, 1000), {} } };
+                              { RoundMasks(480, 270, 1, 1000), {} },
+                              { JitteryOutline(480, 270, 2000), {} } };
 
     for (auto& c : cases)
     {

@@ -1,5 +1,6 @@
 #include "DistanceImageTestSupport.h"
 #include "EdgeSweep.h"
+#include "RawOffset.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,58 @@ TEST(DistanceRingsOffsets, StopAtTheFirstEmptyOffset)
     DistanceRings big(ClipperLib::Paths { { { 0, 0 }, { 1000, 0 }, { 1000, 1000 }, { 0, 1000 } } }, pool);
     EXPECT_EQ(big.GetNumRings(), DistanceRings::maxNumRings);
     EXPECT_DOUBLE_EQ(ClipperLib::Area(big.GetRing(254)[0]), 592.0 * 592.0);
+}
+
+// The budget charges each ring by the raw polygons the offsetter unites; made another
+// way they would measure some other work. United as the offsetter unites them (growing:
+// positive fill; shrinking: inside a frame, negative fill), they give its very rings.
+TEST(RawOffsetPolygons, UniteIntoTheOffsettersRings)
+{
+    auto unite = [](ClipperLib::Paths raw, double delta)
+    {
+        ClipperLib::Clipper clipper;
+        ClipperLib::Paths result;
+        clipper.AddPaths(raw, ClipperLib::ptSubject, true);
+
+        if (delta > 0)
+        {
+            clipper.Execute(ClipperLib::ctUnion, result, ClipperLib::pftPositive, ClipperLib::pftPositive);
+            return result;
+        }
+
+        auto r = clipper.GetBounds();
+        clipper.AddPath({ { r.left - 10, r.bottom + 10 },
+                          { r.right + 10, r.bottom + 10 },
+                          { r.right + 10, r.top - 10 },
+                          { r.left - 10, r.top - 10 } },
+                        ClipperLib::ptSubject, true);
+        clipper.ReverseSolution(true);
+        clipper.Execute(ClipperLib::ctUnion, result, ClipperLib::pftNegative, ClipperLib::pftNegative);
+
+        if (!result.empty())
+            result.erase(result.begin());
+
+        return result;
+    };
+
+    OutlinePolygons::Switches unmerged;
+    unmerged.mergeShapesOn = false;
+    const ClipperLib::Paths sources[] = {
+        OutlinePolygons::Collect(JitteryOutline(480, 270, 1500), 480, 270, {}),
+        OutlinePolygons::Collect(DenseSlices(480, 270), 480, 270, unmerged),
+        OutlinePolygons::Collect(FortySlices(480, 270), 480, 270, {}),          // holes
+        { { { 0, 0 }, { 0, 0 }, { 90, 3 }, { 91, 3 }, { 40, 60 }, { 0, 0 } } }, // repeats, sharp and flat corners
+    };
+
+    for (auto& source : sources)
+        for (double delta : { 50.0, 7.0, 1.0, -1.0, -3.0, -40.0 })
+        {
+            ClipperLib::ClipperOffset offsetter(2.0, 0.25);
+            offsetter.AddPaths(source, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+            ClipperLib::Paths ring;
+            offsetter.Execute(ring, delta);
+            EXPECT_EQ(unite(RawOffset(source).Make(delta), delta), ring) << delta;
+        }
 }
 
 // The counts that the work budget and the checks before a union rely on.
