@@ -6,6 +6,12 @@
 #include <cstdint>
 #include <new>
 
+namespace __gnu_cxx
+{
+// The C++ runtime's release of its reserve for exceptions thrown when memory runs out.
+void __freeres() noexcept;
+} // namespace __gnu_cxx
+
 namespace
 {
 // One private heap and the lock that guards it; the heap serialises nothing
@@ -92,10 +98,17 @@ void* AllocateOrNull(size_t size, size_t alignment) noexcept
     }
 }
 
-// The heaps go with the library's statics, whenever they are empty.
+// The heaps go with the library's statics, whenever they are empty. So does the
+// C++ runtime's reserve for exceptions (about 73 KB, taken at load from the C
+// runtime's heap), which the runtime would otherwise leave behind at each unload;
+// no exception is in flight while a library's statics end.
 struct CloseAtEnd
 {
-    ~CloseAtEnd() { StripedHeaps::Close(); }
+    ~CloseAtEnd()
+    {
+        __gnu_cxx::__freeres();
+        StripedHeaps::Close();
+    }
 } closeAtEnd;
 } // namespace
 

@@ -17,6 +17,8 @@
 #include <winver.h>
 
 #include <cstdint>
+#include <mutex>
+#include <string>
 
 namespace
 {
@@ -36,9 +38,20 @@ __attribute__((used)) void* imports[] = {
     reinterpret_cast<void*>(&timeGetTime),
     reinterpret_cast<void*>(&WSAGetLastError),
 };
+
+std::mutex lock;
 } // namespace
 
-extern "C" __declspec(dllexport) uint64_t plugMain(uint32_t, uint64_t, uint64_t)
+extern "C" __declspec(dllexport) uint64_t plugMain(uint32_t code, uint64_t, uint64_t)
 {
-    return 0xFFFFFFFFu; // every code fails
+    try
+    {
+        // The C++ runtime's locking, allocation and exceptions, as any C++ DLL has them.
+        std::lock_guard<std::mutex> guard(lock);
+        return std::to_string(code).empty() ? 0 : 0xFFFFFFFFu; // every code fails
+    }
+    catch (...)
+    {
+        return 0xFFFFFFFFu;
+    }
 }

@@ -337,10 +337,12 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // A host that loads and frees a plug-in many times, with an instance that rebuilt
-// its image on worker threads each time, grows no more than one that loads and
-// frees a DLL of the same imports that does nothing. Each runs in a child process
-// of its own, which measures itself after a few cycles that load the system DLLs
-// once, and ends with its growth in KB.
+// its image on worker threads each time, keeps no more in its heaps than one that
+// loads and frees a DLL of the same imports and C++ runtime that does nothing.
+// What the heaps hold is what a library leaves behind; the memory committed to the
+// process also moves with the system thread pool's idle threads, so it is only
+// printed. Each runs in a child process of its own, which measures itself after a
+// few cycles and ends with the growth of its heaps in KB.
 constexpr const char* cyclesVariable = "ZM_TEST_LOAD_CYCLES_FILE";
 constexpr int loadCycles = 100;
 constexpr DWORD failedCycle = 0xFFFFFFF0u;
@@ -365,27 +367,49 @@ protected:
         };
 
         bool done = cycle() && cycle() && cycle();
-        const SIZE_T before = PrivateBytes();
+        const SIZE_T heapsBefore = HeapBytes(), committedBefore = CommittedBytes();
         for (int n = 0; n < loadCycles && done; ++n)
             done = cycle();
-        const SIZE_T after = PrivateBytes();
+        const SIZE_T heapsAfter = HeapBytes(), committedAfter = CommittedBytes();
 
+        std::printf("%s: %d load cycles, heaps %+lld KB, committed %+lld KB\n", file, loadCycles,
+                    (static_cast<long long>(heapsAfter) - static_cast<long long>(heapsBefore)) / 1024,
+                    (static_cast<long long>(committedAfter) - static_cast<long long>(committedBefore)) / 1024);
         std::fflush(nullptr);
-        TerminateProcess(GetCurrentProcess(), !done            ? failedCycle
-                                              : after > before ? DWORD((after - before) / 1024)
-                                                               : 0);
+        TerminateProcess(GetCurrentProcess(), !done                      ? failedCycle
+                                              : heapsAfter > heapsBefore ? DWORD((heapsAfter - heapsBefore) / 1024)
+                                                                         : 0);
     }
 
-    static SIZE_T PrivateBytes()
+    // The bytes of every block in use in every heap of the process.
+    static SIZE_T HeapBytes()
     {
-        PROCESS_MEMORY_COUNTERS_EX counters {};
-        GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                             sizeof(counters));
-        return counters.PrivateUsage;
+        std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr) + 16);
+        heaps.resize(GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data()));
+        SIZE_T bytes = 0;
+
+        for (HANDLE heap : heaps)
+        {
+            PROCESS_HEAP_ENTRY entry {};
+            HeapLock(heap);
+            while (HeapWalk(heap, &entry))
+                bytes += (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0 ? entry.cbData : 0;
+            HeapUnlock(heap);
+        }
+
+        return bytes;
+    }
+
+    // The memory committed to the process alone (Wine leaves PrivateUsage at 0).
+    static SIZE_T CommittedBytes()
+    {
+        PROCESS_MEMORY_COUNTERS counters {};
+        GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+        return counters.PagefileUsage;
     }
 };
 
-TEST_P(PluginLoadCycles, GrowNoMoreThanADllThatDoesNothing)
+TEST_P(PluginLoadCycles, KeepNoMoreThanADllThatDoesNothing)
 {
     if (const char* file = std::getenv(cyclesVariable))
         return CycleAsHost(file, GetParam().coreProfile);
@@ -405,9 +429,9 @@ TEST_P(PluginLoadCycles, GrowNoMoreThanADllThatDoesNothing)
     ASSERT_TRUE(plugin.inTime && nothing.inTime);
     ASSERT_NE(plugin.exitCode, failedCycle);
     ASSERT_NE(nothing.exitCode, failedCycle);
-    std::printf("%d load cycles: %s grew by %lu KB, a DLL that does nothing by %lu KB\n", loadCycles, GetParam().file,
-                plugin.exitCode, nothing.exitCode);
-    EXPECT_LE(plugin.exitCode, nothing.exitCode);
+    EXPECT_LE(plugin.exitCode, nothing.exitCode)
+        << "the heaps grew by " << plugin.exitCode << " KB with " << GetParam().file << ", by " << nothing.exitCode
+        << " KB with a DLL that does nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PluginLoadCycles, ::testing::ValuesIn(RenderCases()),
