@@ -345,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
 // few cycles and ends with the growth of its heaps in KB.
 constexpr const char* cyclesVariable = "ZM_TEST_LOAD_CYCLES_FILE";
 constexpr int loadCycles = 100;
-constexpr DWORD failedCycle = 0xFFFFFFF0u;
+constexpr DWORD failedCycle = 0xFFFFFFF0u, heapsLeftBehind = 0xFFFFFFF1u;
 
 class PluginLoadCycles : public ::testing::TestWithParam<RenderCase>
 {
@@ -367,6 +367,7 @@ protected:
         };
 
         bool done = cycle() && cycle() && cycle();
+        const DWORD numHeaps = GetProcessHeaps(0, nullptr);
         const SIZE_T heapsBefore = HeapBytes(), committedBefore = CommittedBytes();
         for (int n = 0; n < loadCycles && done; ++n)
             done = cycle();
@@ -376,9 +377,10 @@ protected:
                     (static_cast<long long>(heapsAfter) - static_cast<long long>(heapsBefore)) / 1024,
                     (static_cast<long long>(committedAfter) - static_cast<long long>(committedBefore)) / 1024);
         std::fflush(nullptr);
-        TerminateProcess(GetCurrentProcess(), !done                      ? failedCycle
-                                              : heapsAfter > heapsBefore ? DWORD((heapsAfter - heapsBefore) / 1024)
-                                                                         : 0);
+        DWORD result = heapsAfter > heapsBefore ? DWORD((heapsAfter - heapsBefore) / 1024) : 0;
+        if (GetProcessHeaps(0, nullptr) > numHeaps)
+            result = heapsLeftBehind; // even an empty heap holds its pages
+        TerminateProcess(GetCurrentProcess(), done ? result : failedCycle);
     }
 
     // The bytes of every block in use in every heap of the process.
@@ -429,6 +431,7 @@ TEST_P(PluginLoadCycles, KeepNoMoreThanADllThatDoesNothing)
     ASSERT_TRUE(plugin.inTime && nothing.inTime);
     ASSERT_NE(plugin.exitCode, failedCycle);
     ASSERT_NE(nothing.exitCode, failedCycle);
+    ASSERT_NE(plugin.exitCode, heapsLeftBehind) << GetParam().file << " left heaps behind";
     EXPECT_LE(plugin.exitCode, nothing.exitCode)
         << "the heaps grew by " << plugin.exitCode << " KB with " << GetParam().file << ", by " << nothing.exitCode
         << " KB with a DLL that does nothing";
