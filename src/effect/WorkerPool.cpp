@@ -247,9 +247,11 @@ void WorkerPool::ForEach(size_t count, const std::function<void(size_t)>& work)
 
     Work();
 
-    // Every callback has returned after this, so nothing of the job runs after this call.
+    // Every part is taken once Work returns: callbacks that have not started yet are
+    // dropped rather than waited for, and those running have returned after this, so
+    // nothing of the job runs after this call.
     if (poolWork != nullptr)
-        WaitForThreadpoolWorkCallbacks(poolWork, FALSE);
+        WaitForThreadpoolWorkCallbacks(poolWork, TRUE);
 
     std::unique_lock<std::mutex> state(stateLock);
 #else
