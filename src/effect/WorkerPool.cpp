@@ -6,6 +6,10 @@
 #include <thread>
 #include <utility>
 
+#ifdef _WIN32
+#include "WindowsIncludes.h"
+#endif
+
 namespace
 {
 // Set only by measurements and tests; constant-initialised and trivially destroyed,
@@ -16,6 +20,7 @@ std::atomic<int> configuredWorkers { -1 };
 // one core) a further thread costs more to start and join than it takes over.
 constexpr size_t minWorkPerThread = 65536;
 
+#ifndef _WIN32
 // The workers' stacks: far below the system's default (8 MB on Linux), which
 // they never need, so that the C library keeps the stacks of ended workers for
 // the next rebuild (up to 40 MB in all) instead of mapping fresh ones and
@@ -33,7 +38,27 @@ void NameThisThread()
     pthread_setname_np(pthread_self(), WorkerPool::threadName);
 #endif
 }
+#endif
 } // namespace
+
+#ifdef _WIN32
+
+// The system pool's way into a job: each callback takes parts until none is left.
+struct SystemPoolCallback
+{
+    static VOID CALLBACK Run(PTP_CALLBACK_INSTANCE, PVOID pool, PTP_WORK) { static_cast<WorkerPool*>(pool)->Work(); }
+};
+
+WorkerPool::WorkerPool(size_t workers) : numWorkers(std::min(workers, maxWorkers)) {}
+
+WorkerPool::~WorkerPool()
+{
+    // Every job waited for its callbacks already.
+    if (poolWork != nullptr)
+        CloseThreadpoolWork(poolWork);
+}
+
+#else
 
 WorkerPool::WorkerPool(size_t workers) : numWorkers(std::min(workers, maxWorkers))
 {
@@ -55,6 +80,8 @@ WorkerPool::~WorkerPool()
         pthread_join(thread, nullptr);
 }
 
+#endif
+
 size_t WorkerPool::WorkersFor(size_t work) noexcept
 {
     const int configured = configuredWorkers.load();
@@ -71,6 +98,8 @@ void WorkerPool::SetNumWorkers(int wanted) noexcept
 {
     configuredWorkers.store(wanted);
 }
+
+#ifndef _WIN32
 
 void WorkerPool::StartWorkers(size_t wanted)
 {
@@ -156,6 +185,8 @@ void WorkerPool::WorkerLoop()
     }
 }
 
+#endif
+
 void WorkerPool::Work()
 {
     for (;;)
@@ -200,18 +231,40 @@ void WorkerPool::ForEach(size_t count, const std::function<void(size_t)>& work)
         jobCount = count;
         nextIndex = 0;
         failure = nullptr;
+#ifndef _WIN32
         ++generation;
+#endif
     }
 
+    const size_t helpers = std::min(numWorkers, count - 1);
+
+#ifdef _WIN32
+    if (helpers > 0 && poolWork == nullptr)
+        poolWork = CreateThreadpoolWork(&SystemPoolCallback::Run, this, nullptr);
+
+    for (size_t n = 0; poolWork != nullptr && n < helpers; ++n)
+        SubmitThreadpoolWork(poolWork);
+
+    Work();
+
+    // Every part is taken once Work returns: callbacks that have not started yet are
+    // dropped rather than waited for, and those running have returned after this, so
+    // nothing of the job runs after this call.
+    if (poolWork != nullptr)
+        WaitForThreadpoolWorkCallbacks(poolWork, TRUE);
+
+    std::unique_lock<std::mutex> state(stateLock);
+#else
     // Workers started now join the job at once.
     wake.notify_all();
-    StartWorkers(std::min(numWorkers, count - 1));
+    StartWorkers(helpers);
     Work();
 
     // The job ends only when no worker is inside it any more, so nothing of it
     // runs after this call returns.
     std::unique_lock<std::mutex> state(stateLock);
     done.wait(state, [&] { return activeWorkers == 0; });
+#endif
     job = nullptr;
 
     if (failure != nullptr)

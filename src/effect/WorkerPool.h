@@ -8,8 +8,11 @@
 #include <mutex>
 #include <vector>
 
-// POSIX threads on both platforms (MinGW's thread library on Windows), for the stack size.
+#ifdef _WIN32
+struct _TP_WORK; // the system thread pool's work item, from the Windows API
+#else
 #include <pthread.h>
+#endif
 
 /**
     A few worker threads that spread the independent parts of one distance image
@@ -21,6 +24,12 @@
     ours exists outside a rebuild, whichever way it ends. A library that is
     unloaded, a process that quits or forks between host calls has no thread of
     ours to stop, and nothing here is process-wide but a setting.
+
+    On Windows the workers are callbacks of the system's thread pool instead,
+    since starting and joining threads there can cost more than a small rebuild
+    takes: each job hands its parts to the pool and waits for every callback to
+    return, so none of our code runs after the job, and the pool's idle threads
+    are the system's.
 
     Jobs run one after the other on the owner's thread; the calling thread works
     on each job too, so a pool without workers (or one that cannot start a
@@ -75,25 +84,34 @@ public:
     static constexpr const char* threadName = "zm-distance";
 
 private:
+    void Work();
+
+    const size_t numWorkers;
+    std::mutex stateLock; // guards the job and everything below it
+
+#ifdef _WIN32
+    friend struct SystemPoolCallback;
+    _TP_WORK* poolWork = nullptr; // made by the first job that has parts to share
+#else
     void StartWorkers(size_t wanted);
     void StartOneMore();
     static void* ThreadEntry(void* pool);
     void WorkerLoop();
-    void Work();
-
-    const size_t numWorkers;
 
     std::mutex startLock; // guards the threads and their wanted number
     std::vector<pthread_t> threads;
     size_t wantedWorkers = 0;
 
-    std::mutex stateLock; // guards everything below
-    std::condition_variable wake, done;
+    std::condition_variable wake, done;   // with stateLock
     std::atomic<bool> stopping { false }; // set under both locks; read unlocked while looking for work
+#endif
 
     // The job being run; generation tells waiting workers that a new one is there.
     const std::function<void(size_t)>* job = nullptr;
-    size_t jobCount = 0, nextIndex = 0, activeWorkers = 0;
-    std::atomic<unsigned long> generation { 0 }; // changed under the lock only
+    size_t jobCount = 0, nextIndex = 0;
     std::exception_ptr failure;
+#ifndef _WIN32
+    size_t activeWorkers = 0;
+    std::atomic<unsigned long> generation { 0 }; // changed under the lock only
+#endif
 };

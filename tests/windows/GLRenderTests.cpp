@@ -10,12 +10,15 @@
 #endif
 #include <windows.h>
 
+#include <psapi.h>
+
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <GL/wglext.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ostream>
 #include <set>
@@ -223,6 +226,46 @@ std::ostream& operator<<(std::ostream& out, HostEnd end)
 constexpr const char* childVariable = "ZM_TEST_HOST_END_CHILD";
 constexpr DWORD timeLimitMs = 60000;
 
+struct ChildEnd
+{
+    bool inTime = false;
+    DWORD exitCode = 0;
+};
+
+// Runs the current test again in a child process with variable set to value.
+ChildEnd RunAsChild(const char* variable, const char* value)
+{
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    char path[MAX_PATH] = {};
+    EXPECT_NE(GetModuleFileNameA(nullptr, path, MAX_PATH), 0u);
+    std::string commandLine =
+        std::string("\"") + path + "\" --gtest_filter=" + test->test_suite_name() + "." + test->name();
+
+    SetEnvironmentVariableA(variable, value);
+    STARTUPINFOA startup {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION child {};
+    const BOOL started =
+        CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child);
+    SetEnvironmentVariableA(variable, nullptr);
+    ChildEnd end;
+
+    if (!started)
+    {
+        ADD_FAILURE() << "cannot start " << commandLine;
+        return end;
+    }
+
+    end.inTime = WaitForSingleObject(child.hProcess, timeLimitMs) == WAIT_OBJECT_0;
+    if (!end.inTime)
+        TerminateProcess(child.hProcess, 99);
+    else
+        GetExitCodeProcess(child.hProcess, &end.exitCode);
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+    return end;
+}
+
 class PluginHostEnd : public ::testing::TestWithParam<std::tuple<RenderCase, HostEnd>>
 {
 protected:
@@ -275,33 +318,11 @@ TEST_P(PluginHostEnd, EndsInTime)
     WineHostFiles files(build.hostFolder);
     ASSERT_TRUE(files.WriteSettings(WineHostFiles::SettingsWithScreens({ "Wall" })));
 
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    char path[MAX_PATH] = {};
-    ASSERT_NE(GetModuleFileNameA(nullptr, path, MAX_PATH), 0u);
-    std::string commandLine =
-        std::string("\"") + path + "\" --gtest_filter=" + test->test_suite_name() + "." + test->name();
-
-    SetEnvironmentVariableA(childVariable, "1");
-    STARTUPINFOA startup {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION child {};
-    const BOOL started =
-        CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child);
-    SetEnvironmentVariableA(childVariable, nullptr);
-    ASSERT_TRUE(started) << "cannot start " << commandLine;
-
-    const DWORD waited = WaitForSingleObject(child.hProcess, timeLimitMs);
-    DWORD exitCode = 0;
-    if (waited != WAIT_OBJECT_0)
-        TerminateProcess(child.hProcess, 99);
-    else
-        GetExitCodeProcess(child.hProcess, &exitCode);
-    CloseHandle(child.hThread);
-    CloseHandle(child.hProcess);
+    const ChildEnd child = RunAsChild(childVariable, "1");
     files.RemoveAll();
 
-    EXPECT_EQ(waited, WAIT_OBJECT_0) << "the host process did not end within " << timeLimitMs / 1000 << " s";
-    EXPECT_EQ(exitCode, 0u);
+    EXPECT_TRUE(child.inTime) << "the host process did not end within " << timeLimitMs / 1000 << " s";
+    EXPECT_EQ(child.exitCode, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -314,4 +335,109 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(param.param).coreProfile ? "FFGL21_" : "FFGL15_") +
                hostEndNames[static_cast<int>(std::get<1>(param.param))];
     });
+
+// A host that loads and frees a plug-in many times, with an instance that rebuilt
+// its image on worker threads each time, keeps no more in its heaps than one that
+// loads and frees a DLL of the same imports and C++ runtime that does nothing.
+// What the heaps hold is what a library leaves behind; the memory committed to the
+// process also moves with the system thread pool's idle threads, so it is only
+// printed. Each runs in a child process of its own, which measures itself after a
+// few cycles and ends with the growth of its heaps in KB.
+constexpr const char* cyclesVariable = "ZM_TEST_LOAD_CYCLES_FILE";
+constexpr int loadCycles = 100;
+constexpr DWORD failedCycle = 0xFFFFFFF0u, heapsLeftBehind = 0xFFFFFFF1u;
+
+class PluginLoadCycles : public ::testing::TestWithParam<RenderCase>
+{
+protected:
+    static void CycleAsHost(const char* file, bool coreProfile)
+    {
+        WglContext gl(coreProfile);
+        auto cycle = [&]
+        {
+            PluginLibrary lib;
+            if (!gl.IsReady() || !lib.Load(file))
+                return false;
+            const uint64_t instance = lib.Instantiate(frameWidth, frameHeight);
+            if (instance != 0 && (!lib.Resize(instance, 1280, 720) || !lib.Deinstantiate(instance)))
+                return false;
+            lib.Deinitialise();
+            lib.Unload();
+            return true;
+        };
+
+        bool done = cycle() && cycle() && cycle();
+        const DWORD numHeaps = GetProcessHeaps(0, nullptr);
+        const SIZE_T heapsBefore = HeapBytes(), committedBefore = CommittedBytes();
+        for (int n = 0; n < loadCycles && done; ++n)
+            done = cycle();
+        const SIZE_T heapsAfter = HeapBytes(), committedAfter = CommittedBytes();
+
+        std::printf("%s: %d load cycles, heaps %+lld KB, committed %+lld KB\n", file, loadCycles,
+                    (static_cast<long long>(heapsAfter) - static_cast<long long>(heapsBefore)) / 1024,
+                    (static_cast<long long>(committedAfter) - static_cast<long long>(committedBefore)) / 1024);
+        std::fflush(nullptr);
+        DWORD result = heapsAfter > heapsBefore ? DWORD((heapsAfter - heapsBefore) / 1024) : 0;
+        if (GetProcessHeaps(0, nullptr) > numHeaps)
+            result = heapsLeftBehind; // even an empty heap holds its pages
+        TerminateProcess(GetCurrentProcess(), done ? result : failedCycle);
+    }
+
+    // The bytes of every block in use in every heap of the process.
+    static SIZE_T HeapBytes()
+    {
+        std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr) + 16);
+        heaps.resize(GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data()));
+        SIZE_T bytes = 0;
+
+        for (HANDLE heap : heaps)
+        {
+            PROCESS_HEAP_ENTRY entry {};
+            HeapLock(heap);
+            while (HeapWalk(heap, &entry))
+                bytes += (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0 ? entry.cbData : 0;
+            HeapUnlock(heap);
+        }
+
+        return bytes;
+    }
+
+    // The memory committed to the process alone (Wine leaves PrivateUsage at 0).
+    static SIZE_T CommittedBytes()
+    {
+        PROCESS_MEMORY_COUNTERS counters {};
+        GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+        return counters.PagefileUsage;
+    }
+};
+
+TEST_P(PluginLoadCycles, KeepNoMoreThanADllThatDoesNothing)
+{
+    if (const char* file = std::getenv(cyclesVariable))
+        return CycleAsHost(file, GetParam().coreProfile);
+
+    {
+        WglContext gl(GetParam().coreProfile);
+        if (!gl.IsReady())
+            GTEST_SKIP() << "no OpenGL context here (no display for Wine?)";
+    }
+
+    WineHostFiles files(GetParam().hostFolder);
+    ASSERT_TRUE(files.WriteSettings(WineHostFiles::SettingsWithScreens({ "Wall" })));
+    const ChildEnd plugin = RunAsChild(cyclesVariable, GetParam().file);
+    const ChildEnd nothing = RunAsChild(cyclesVariable, "zm_donothing.dll");
+    files.RemoveAll();
+
+    ASSERT_TRUE(plugin.inTime && nothing.inTime);
+    ASSERT_NE(plugin.exitCode, failedCycle);
+    ASSERT_NE(nothing.exitCode, failedCycle);
+    ASSERT_NE(plugin.exitCode, heapsLeftBehind) << GetParam().file << " left heaps behind";
+    EXPECT_LE(plugin.exitCode, nothing.exitCode)
+        << "the heaps grew by " << plugin.exitCode << " KB with " << GetParam().file << ", by " << nothing.exitCode
+        << " KB with a DLL that does nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, PluginLoadCycles, ::testing::ValuesIn(RenderCases()),
+                         [](const ::testing::TestParamInfo<RenderCase>& param)
+                         { return std::string(param.param.coreProfile ? "FFGL21" : "FFGL15"); });
 } // namespace

@@ -1,8 +1,10 @@
 // The Windows branches of the shared code, run under Wine: the GL entry-point
-// lookup, the debugger output channel, and the host folder and files in Documents.
+// lookup, the debugger output channel, the host folder and files in Documents, and
+// the libraries' operator new and delete.
 #include "DebugOutput.h"
 #include "GLEntryPoints.h"
 #include "OutputSetupReader.h"
+#include "StripedHeaps.h"
 #include "WineHostFiles.h"
 
 #include <juce_core/juce_core.h>
@@ -17,9 +19,14 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
+#include <memory>
+#include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -204,3 +211,60 @@ TEST(WindowsOutputSetup, FileTheHostHoldsLockedIsReadOnceReleased)
     EXPECT_EQ(reader.screens[0].name, "After");
 }
 } // namespace
+
+// Blocks of every alignment made on many threads at once are whole and aligned, and
+// any thread frees them, before and after the heaps are closed.
+TEST(WindowsStripedHeaps, BlocksCrossThreadsAndOutliveTheClose)
+{
+    constexpr int numThreads = 8, blocksPerThread = 2000;
+    struct Block
+    {
+        unsigned char* bytes;
+        size_t size, alignment;
+    };
+    std::vector<std::vector<Block>> made(numThreads);
+    std::vector<std::thread> threads;
+
+    for (int t = 0; t < numThreads; ++t)
+        threads.emplace_back(
+            [&made, t]
+            {
+                for (int n = 0; n < blocksPerThread; ++n)
+                {
+                    const size_t size = static_cast<size_t>((n * 37) % 3000), alignment = size_t(1) << (n % 13);
+                    auto* bytes = static_cast<unsigned char*>(::operator new(size, std::align_val_t(alignment)));
+                    std::fill(bytes, bytes + size, static_cast<unsigned char>(t + n));
+                    made[t].push_back({ bytes, size, alignment });
+                }
+            });
+
+    for (auto& thread : threads)
+        thread.join();
+
+    // Half freed by threads other than their makers, half after the close.
+    threads.clear();
+    for (int t = 0; t < numThreads; ++t)
+        threads.emplace_back(
+            [&made, t]
+            {
+                auto& theirs = made[(t + 1) % numThreads];
+                for (size_t n = 0; n < theirs.size(); n += 2)
+                    ::operator delete(theirs[n].bytes, std::align_val_t(theirs[n].alignment));
+            });
+    for (auto& thread : threads)
+        thread.join();
+
+    StripedHeaps::Close();
+    auto after = std::make_unique<std::vector<int>>(1000, 7);
+    EXPECT_EQ((*after)[999], 7);
+
+    for (int t = 0; t < numThreads; ++t)
+        for (size_t n = 1; n < made[t].size(); n += 2)
+        {
+            const Block& block = made[t][n];
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(block.bytes) % block.alignment, 0u);
+            EXPECT_EQ(std::count(block.bytes, block.bytes + block.size, static_cast<unsigned char>(t + n)),
+                      static_cast<std::ptrdiff_t>(block.size));
+            ::operator delete(block.bytes, std::align_val_t(block.alignment));
+        }
+}

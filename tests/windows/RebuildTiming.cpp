@@ -1,11 +1,14 @@
 // Times the distance image rebuild under Wine, where Google Benchmark is not built:
-// the bundled example, the 40 slices and the dense 90 slices, on the worker threads
-// the rebuild picks and on the calling thread alone. Prints the median and the best
-// of a run of rebuilds per row (scripts/build-windows.sh runs it, for the figures only).
+// the bundled example, the 40 slices, the dense 90 slices and the heaviest layouts
+// of the work budget, one it draws and one it refuses, on the worker threads the
+// rebuild picks and on the calling thread alone. Prints the median and the best of
+// a run of rebuilds per row, and each row's time with workers against one thread
+// (scripts/build-windows.sh runs it, for the figures only).
 #include "DistanceImageTestSupport.h"
 #include "WineHostFiles.h"
 
 #include "OutputSetupReader.h"
+#include "RebuildBudget.h"
 #include "WorkerPool.h"
 
 #include <algorithm>
@@ -38,18 +41,21 @@ std::vector<ScreenInfo> ExampleLayout()
     return reader.screens;
 }
 
-void Time(const char* name, const std::vector<ScreenInfo>& screens, int width, int height, bool merged, int workers)
+// The median of a run of rebuilds, after printing its row.
+double Time(const char* name, const std::vector<ScreenInfo>& screens, int width, int height, bool merged, int workers)
 {
     OutlinePolygons::Switches switches;
     switches.mergeShapesOn = merged;
     WorkerPool::SetNumWorkers(workers);
     std::unique_ptr<juce::Image> image;
-    DistanceImage::Rebuild(image, screens, width, height, switches); // warm-up
+    const char* refusal = nullptr;
+    DistanceImage::Rebuild(image, screens, width, height, switches, RebuildBudget::standardBudget,
+                           &refusal); // warm-up
 
     std::vector<double> milliseconds;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
 
-    while (milliseconds.size() < 5 || (milliseconds.size() < 200 && std::chrono::steady_clock::now() < until))
+    while (milliseconds.size() < 3 || (milliseconds.size() < 200 && std::chrono::steady_clock::now() < until))
     {
         const auto start = std::chrono::steady_clock::now();
         DistanceImage::Rebuild(image, screens, width, height, switches);
@@ -58,10 +64,20 @@ void Time(const char* name, const std::vector<ScreenInfo>& screens, int width, i
     }
 
     std::sort(milliseconds.begin(), milliseconds.end());
-    std::printf("%-9s %-8s %4dx%-4d %-11s median %8.2f ms  best %8.2f ms  (%zu runs)\n", name,
+    std::printf("%-18s %-8s %4dx%-4d %-11s median %8.2f ms  best %8.2f ms  (%zu runs)%s\n", name,
                 merged ? "merged" : "unmerged", width, height, workers == 0 ? "one thread" : "pooled",
-                milliseconds[milliseconds.size() / 2], milliseconds.front(), milliseconds.size());
+                milliseconds[milliseconds.size() / 2], milliseconds.front(), milliseconds.size(),
+                refusal != nullptr ? "  refused" : "");
     WorkerPool::SetNumWorkers(-1);
+    return milliseconds[milliseconds.size() / 2];
+}
+
+void Compare(const char* name, const std::vector<ScreenInfo>& screens, int width, int height, bool merged)
+{
+    const double pooled = Time(name, screens, width, height, merged, -1);
+    const double alone = Time(name, screens, width, height, merged, 0);
+    std::printf("%-18s %-8s %4dx%-4d pooled / one thread %.2f\n", name, merged ? "merged" : "unmerged", width, height,
+                pooled / alone);
 }
 } // namespace
 
@@ -71,13 +87,17 @@ int main()
     std::printf("example: %zu screens\n", example.size());
 
     for (auto size : { std::make_pair(1280, 720), std::make_pair(1920, 1080) })
-        for (int workers : { -1, 0 })
-        {
-            Time("example", example, size.first, size.second, true, workers);
-            Time("forty", DistanceTest::FortySlices(size.first, size.second), size.first, size.second, true, workers);
-            Time("dense 90", DistanceTest::DenseSlices(size.first, size.second), size.first, size.second, false,
-                 workers);
-        }
+    {
+        Compare("example", example, size.first, size.second, true);
+        Compare("forty", DistanceTest::FortySlices(size.first, size.second), size.first, size.second, true);
+        Compare("dense 90", DistanceTest::DenseSlices(size.first, size.second), size.first, size.second, false);
+    }
+
+    // The heaviest the budget draws, and its refusal of the same slices unmerged.
+    Compare("round mask 2000", DistanceTest::RoundMasks(1920, 1080, 1, 2000), 1920, 1080, true);
+    const auto scattered = DistanceTest::ScatteredSlices(3840, 2160, 1000);
+    Compare("1000 scattered", scattered, 3840, 2160, true);
+    Compare("1000 scattered", scattered, 3840, 2160, false);
 
     return 0;
 }
