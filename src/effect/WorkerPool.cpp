@@ -16,9 +16,17 @@ namespace
 // so that unloading the library has nothing to do for it.
 std::atomic<int> configuredWorkers { -1 };
 
-// Below this much work per thread (about a third of a millisecond of painting on
-// one core) a further thread costs more to start and join than it takes over.
+// Below this much work per thread a further thread costs more to start and join
+// than it takes over: about a third of a millisecond of painting on one core on
+// Linux. Under Windows a worker is woken through the system's thread pool and
+// shares the allocator's heaps with the others, so it pays off only from about
+// eight times that (measured under Wine: the bundled example at 1920 x 1080 is
+// fastest on 2 or 3 workers and 1.25 times slower than one thread on 7).
+#ifdef _WIN32
+constexpr size_t minWorkPerThread = 524288;
+#else
 constexpr size_t minWorkPerThread = 65536;
+#endif
 
 #ifndef _WIN32
 // The workers' stacks: far below the system's default (8 MB on Linux), which

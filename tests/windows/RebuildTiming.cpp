@@ -1,6 +1,6 @@
 // Times the distance image rebuild under Wine, where Google Benchmark is not built:
 // the bundled example, the 40 slices, the dense 90 slices and the heaviest layouts
-// of the work budget, one it draws and one it refuses, on the worker threads the
+// of the work budget's tables, drawn and refused, on the worker threads the
 // rebuild picks and on the calling thread alone. Prints the median and the best of
 // a run of rebuilds per row, and each row's time with workers against one thread
 // (scripts/build-windows.sh runs it, for the figures only).
@@ -93,11 +93,15 @@ int main()
         Compare("dense 90", DistanceTest::DenseSlices(size.first, size.second), size.first, size.second, false);
     }
 
-    // The heaviest the budget draws, and its refusal of the same slices unmerged.
+    // The heaviest layouts the budget draws, and the refusals that take it longest.
     Compare("round mask 2000", DistanceTest::RoundMasks(1920, 1080, 1, 2000), 1920, 1080, true);
+    Compare("traced 6500 4K", DistanceTest::TracedOutline(3840, 2160, 6500), 3840, 2160, true);
+    Compare("60 slanted", DistanceTest::SlantedCopies(1920, 1080, 60), 1920, 1080, false);
     const auto scattered = DistanceTest::ScatteredSlices(3840, 2160, 1000);
     Compare("1000 scattered", scattered, 3840, 2160, true);
     Compare("1000 scattered", scattered, 3840, 2160, false);
+    Compare("100 circles of 16", DistanceTest::OverlappingCircles(1920, 1080, 100, 16), 1920, 1080, false);
+    Compare("jittery 11000", DistanceTest::JitteryOutline(1920, 1080, 11000), 1920, 1080, true);
 
     return 0;
 }
