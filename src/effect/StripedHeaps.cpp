@@ -182,9 +182,12 @@ void StripedHeaps::Close() noexcept
 {
     closed.store(true);
 
+    // Never waits: at the process's end a thread cut off in the middle of an allocation
+    // would hold its heap's lock for ever. Such a heap is left to the system.
     for (auto& stripe : stripes)
     {
-        AcquireSRWLockExclusive(&stripe.lock);
+        if (TryAcquireSRWLockExclusive(&stripe.lock) == 0)
+            continue;
 
         if (stripe.heap != nullptr && stripe.live == 0)
         {
