@@ -20,10 +20,11 @@ std::atomic<int> configuredWorkers { -1 };
 // than it takes over: about a third of a millisecond of painting on one core on
 // Linux. Under Windows a worker is woken through the system's thread pool and
 // shares the allocator's heaps with the others, so it pays off only from about
-// eight times that (measured under Wine: the bundled example at 1920 x 1080 is
-// fastest on 2 or 3 workers and 1.25 times slower than one thread on 7).
+// twelve times that (measured under Wine: the bundled example at 1920 x 1080 is
+// fastest on 2 or 3 workers and 1.25 times slower than one thread on 7; at
+// 1280 x 720 it gains nothing from a worker).
 #ifdef _WIN32
-constexpr size_t minWorkPerThread = 524288;
+constexpr size_t minWorkPerThread = 786432;
 #else
 constexpr size_t minWorkPerThread = 65536;
 #endif
