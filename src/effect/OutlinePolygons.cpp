@@ -65,11 +65,12 @@ OutlinePolygons::DrawnLayout OutlinePolygons::Drawn(const std::vector<ScreenInfo
     DrawnLayout drawn;
     drawn.noScreens = screens.empty();
 
-    for (size_t i = 0; i < screens.size(); ++i)
-        if (IsScreenTaken(screens[i], static_cast<int>(i), switches))
-            for (auto& slice : screens[i].slices)
-                if (slice.enabled || switches.hiddenSlicesOn)
-                    drawn.slices.push_back(slice.points);
+    ForEachTakenSlice(screens, switches,
+                      [&](const SliceInfo& slice)
+                      {
+                          drawn.slices.push_back(slice.points);
+                          return true;
+                      });
 
     return drawn;
 }
@@ -79,14 +80,13 @@ OutlinePolygons::Taken OutlinePolygons::CountTaken(const std::vector<ScreenInfo>
 {
     Taken taken;
 
-    for (size_t i = 0; i < screens.size(); ++i)
-        if (IsScreenTaken(screens[i], static_cast<int>(i), switches))
-            for (auto& slice : screens[i].slices)
-                if (slice.enabled || switches.hiddenSlicesOn)
-                {
-                    ++taken.slices;
-                    taken.points += slice.points.size();
-                }
+    ForEachTakenSlice(screens, switches,
+                      [&](const SliceInfo& slice)
+                      {
+                          ++taken.slices;
+                          taken.points += slice.points.size();
+                          return true;
+                      });
 
     return taken;
 }
@@ -113,33 +113,28 @@ const char* OutlinePolygons::FindExcess(const std::vector<ScreenInfo>& screens, 
         return nullptr;
     };
 
-    for (size_t i = 0; i < screens.size(); ++i)
+    // Unmerged, a slice's crossings are counted as soon as it is taken, and the count
+    // stops at the first slice beyond a limit.
+    auto take = [&](const SliceInfo& slice)
     {
-        if (!IsScreenTaken(screens[i], static_cast<int>(i), switches))
-            continue;
+        polygons.push_back(MakePolygon(slice.points));
 
-        for (auto& slice : screens[i].slices)
-        {
-            if (!(slice.enabled || switches.hiddenSlicesOn))
-                continue;
+        if (switches.mergeShapesOn)
+            return true;
 
-            polygons.push_back(MakePolygon(slice.points));
+        auto counts = EdgeSweep::Measure(polygons, maxCrossings, maxTestedPairs - sum.pairsTested);
+        sum.crossings = counts.crossings; // each slice is united by itself
+        sum.pairsTested += counts.pairsTested;
+        polygons.clear();
 
-            if (switches.mergeShapesOn)
-                continue;
+        if (crossingWork != nullptr)
+            *crossingWork += RebuildBudget::UniteWork(counts.crossings);
 
-            auto counts = EdgeSweep::Measure(polygons, maxCrossings, maxTestedPairs - sum.pairsTested);
-            sum.crossings = counts.crossings; // each slice is united by itself
-            sum.pairsTested += counts.pairsTested;
-            polygons.clear();
+        return excess() == nullptr;
+    };
 
-            if (crossingWork != nullptr)
-                *crossingWork += RebuildBudget::UniteWork(counts.crossings);
-
-            if (auto* reason = excess())
-                return reason;
-        }
-    }
+    if (!ForEachTakenSlice(screens, switches, take))
+        return excess();
 
     if (switches.mergeShapesOn)
     {
@@ -167,37 +162,30 @@ ClipperLib::Paths OutlinePolygons::Collect(const std::vector<ScreenInfo>& screen
     }
     else
     {
-        for (size_t i = 0; i < screens.size(); ++i)
+        auto take = [&](const SliceInfo& slice)
         {
-            auto& screen = screens[i];
+            auto polygon = MakePolygon(slice.points);
 
-            if (!IsScreenTaken(screen, static_cast<int>(i), switches))
-                continue;
-
-            for (auto& slice : screen.slices)
+            if (switches.mergeShapesOn)
             {
-                if (!(slice.enabled || switches.hiddenSlicesOn))
-                    continue;
-
-                auto polygon = MakePolygon(slice.points);
-
-                if (switches.mergeShapesOn)
-                {
-                    polygons.push_back(std::move(polygon));
-                    continue;
-                }
-
-                // Unmerged slices are each cleaned by themselves; of a slice that
-                // falls apart into several pieces only the first piece is kept.
-                ClipperLib::Paths cleaned;
-                clipper.Clear();
-                clipper.AddPath(polygon, ClipperLib::ptSubject, true);
-                clipper.Execute(ClipperLib::ctUnion, cleaned, ClipperLib::pftPositive, ClipperLib::pftPositive);
-
-                if (!cleaned.empty())
-                    polygons.push_back(std::move(cleaned.front()));
+                polygons.push_back(std::move(polygon));
+                return true;
             }
-        }
+
+            // Unmerged slices are each cleaned by themselves; of a slice that
+            // falls apart into several pieces only the first piece is kept.
+            ClipperLib::Paths cleaned;
+            clipper.Clear();
+            clipper.AddPath(polygon, ClipperLib::ptSubject, true);
+            clipper.Execute(ClipperLib::ctUnion, cleaned, ClipperLib::pftPositive, ClipperLib::pftPositive);
+
+            if (!cleaned.empty())
+                polygons.push_back(std::move(cleaned.front()));
+
+            return true;
+        };
+
+        ForEachTakenSlice(screens, switches, take);
     }
 
     if (!switches.mergeShapesOn)

@@ -109,4 +109,17 @@ public:
 
 private:
     static bool IsScreenTaken(const ScreenInfo& screen, int index, const Switches& switches) noexcept;
+
+    /** Hands each taken slice, in order, to visit until it returns false; false then. */
+    template <typename Visit>
+    static bool ForEachTakenSlice(const std::vector<ScreenInfo>& screens, const Switches& switches, Visit&& visit)
+    {
+        for (size_t i = 0; i < screens.size(); ++i)
+            if (IsScreenTaken(screens[i], static_cast<int>(i), switches))
+                for (auto& slice : screens[i].slices)
+                    if ((slice.enabled || switches.hiddenSlicesOn) && !visit(slice))
+                        return false;
+
+        return true;
+    }
 };

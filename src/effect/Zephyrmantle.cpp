@@ -299,7 +299,7 @@ bool Zephyrmantle::DrawnLayoutChanged() noexcept
 {
     try
     {
-        return drawnLayout == nullptr || *drawnLayout != OutlinePolygons::Drawn(CurrentScreens(), CurrentSwitches());
+        return !drawnLayout || *drawnLayout != OutlinePolygons::Drawn(CurrentScreens(), CurrentSwitches());
     }
     catch (...)
     {
@@ -314,7 +314,7 @@ void Zephyrmantle::RebuildOutline() noexcept
 
     try
     {
-        drawnLayout = std::make_unique<OutlinePolygons::DrawnLayout>(OutlinePolygons::Drawn(screens, switches));
+        drawnLayout = OutlinePolygons::Drawn(screens, switches);
     }
     catch (...)
     {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 inline namespace ZM_BUILD_NAMESPACE
 {
@@ -130,8 +131,8 @@ private:
     /** True when the reader's screens now draw otherwise than those of the last rebuild. */
     bool DrawnLayoutChanged() noexcept;
 
-    /** What the last rebuild drew from; null before it and when it could not be kept. */
-    std::unique_ptr<OutlinePolygons::DrawnLayout> drawnLayout;
+    /** What the last rebuild drew from; empty before it and when it could not be kept. */
+    std::optional<OutlinePolygons::DrawnLayout> drawnLayout;
 
     /** Called inside a catch block of a host-facing operation: reports the exception being
         handled on the build's developer channel, the first time only. */

@@ -215,42 +215,25 @@ private:
     }
 
     // Text up to the given character (a closing quote, or the '<' that ends a run of
-    // content); false when the text ends first or holds a reference the guard refuses.
-    bool Text(char end)
+    // content); false when the text ends first, holds a reference the guard refuses, or
+    // copies too much. JUCE's parser builds an attribute value by appending each
+    // reference and each run between references to a string that it copies whole at
+    // each append: in a value those copies are counted.
+    bool Text(char end, bool isValue)
     {
+        juce::int64 length = 0; // of the value built so far
+
         while (*p != end)
-        {
-            if (*p == 0)
-                return false;
-
-            if (*p != '&')
-                ++p;
-            else if (Reference() < 0)
-                return false;
-        }
-
-        return true;
-    }
-
-    // A quoted value, from its opening quote past its closing one. JUCE's parser builds a
-    // value by appending each reference and each run between references to a string that
-    // it copies whole at each append: those copies are what is counted.
-    bool Value()
-    {
-        const char quote = *p++;
-        juce::int64 length = 0;
-
-        while (*p != quote)
         {
             const char* run = p;
 
-            while (*p != quote && *p != '&' && *p != 0)
+            while (*p != end && *p != '&' && *p != 0)
                 ++p;
 
             if (*p == 0)
                 return false;
 
-            if (p != run)
+            if (isValue && p != run)
             {
                 valueCopyBytes += length;
                 length += p - run;
@@ -263,12 +246,14 @@ private:
                 if (bytes < 0)
                     return false;
 
-                valueCopyBytes += length;
-                length += bytes;
+                if (isValue)
+                {
+                    valueCopyBytes += length;
+                    length += bytes;
+                }
             }
         }
 
-        ++p;
         return valueCopyBytes <= mostValueCopyBytes;
     }
 
@@ -312,8 +297,15 @@ private:
             ++p;
             SkipSpace();
 
-            if ((*p != '"' && *p != '\'') || !Value())
+            if (*p != '"' && *p != '\'')
                 return false;
+
+            const char quote = *p++;
+
+            if (!Text(quote, true))
+                return false;
+
+            ++p; // past the closing quote
         }
     }
 
@@ -325,7 +317,7 @@ private:
         SkipSpace();
 
         if (*p != '<')
-            return IsNewElement() && Text('<');
+            return IsNewElement() && Text('<', false);
 
         if (p[1] == '/')
         {
