@@ -261,6 +261,10 @@ struct BudgetLayout
     bool withPlain = true;
 };
 
+// A generator at so many points or copies, as a row's maker.
+template <auto generate, int count>
+const auto Make = [](int w, int h) { return generate(w, h, count); };
+
 const BudgetLayout budgetLayouts[] = {
     { "round mask 300", 1920, 1080, [](int w, int h) { return DistanceTest::RoundMasks(w, h, 1, 300); } },
     { "round mask 1000", 1920, 1080, [](int w, int h) { return DistanceTest::RoundMasks(w, h, 1, 1000); } },
@@ -285,30 +289,21 @@ const BudgetLayout budgetLayouts[] = {
     { "78 circles of 16", 1920, 1080, [](int w, int h) { return DistanceTest::OverlappingCircles(w, h, 78, 16); } },
     { "1000 scattered 4K", 3840, 2160, [](int w, int h) { return DistanceTest::ScatteredSlices(w, h, 1000); } },
     { "1000 scattered 8K", 7680, 4320, [](int w, int h) { return DistanceTest::ScatteredSlices(w, h, 1000); } },
-    { "jittery outline 2000", 1920, 1080, [](int w, int h) { return DistanceTest::JitteryOutline(w, h, 2000); },
-      false },
-    { "jittery outline 3000 4K", 3840, 2160, [](int w, int h) { return DistanceTest::JitteryOutline(w, h, 3000); },
-      false },
-    { "jittery outline 5000", 1920, 1080, [](int w, int h) { return DistanceTest::JitteryOutline(w, h, 5000); },
-      false },
-    { "jittery outline 8000", 1920, 1080, [](int w, int h) { return DistanceTest::JitteryOutline(w, h, 8000); },
-      false },
-    { "jittery outline 11000", 1920, 1080, [](int w, int h) { return DistanceTest::JitteryOutline(w, h, 11000); },
-      false },
-    { "jittery outline 5000 4K", 3840, 2160, [](int w, int h) { return DistanceTest::JitteryOutline(w, h, 5000); },
-      false },
-    { "jittery outline 8000 4K", 3840, 2160, [](int w, int h) { return DistanceTest::JitteryOutline(w, h, 8000); },
-      false },
-    { "jittery outline 11000 4K", 3840, 2160, [](int w, int h) { return DistanceTest::JitteryOutline(w, h, 11000); },
-      false },
-    { "traced outline 6500 4K", 3840, 2160, [](int w, int h) { return DistanceTest::TracedOutline(w, h, 6500); },
-      false },
+    { "jittery outline 2000", 1920, 1080, Make<DistanceTest::JitteryOutline, 2000>, false },
+    { "jittery outline 3000 4K", 3840, 2160, Make<DistanceTest::JitteryOutline, 3000>, false },
+    { "jittery outline 5000", 1920, 1080, Make<DistanceTest::JitteryOutline, 5000>, false },
+    { "jittery outline 8000", 1920, 1080, Make<DistanceTest::JitteryOutline, 8000>, false },
+    { "jittery outline 11000", 1920, 1080, Make<DistanceTest::JitteryOutline, 11000>, false },
+    { "jittery outline 5000 4K", 3840, 2160, Make<DistanceTest::JitteryOutline, 5000>, false },
+    { "jittery outline 8000 4K", 3840, 2160, Make<DistanceTest::JitteryOutline, 8000>, false },
+    { "jittery outline 11000 4K", 3840, 2160, Make<DistanceTest::JitteryOutline, 11000>, false },
+    { "traced outline 6500 4K", 3840, 2160, Make<DistanceTest::TracedOutline, 6500>, false },
     { "round mask 2000 4K", 3840, 2160, [](int w, int h) { return DistanceTest::RoundMasks(w, h, 1, 2000); } },
-    { "40 slanted copies", 1920, 1080, [](int w, int h) { return DistanceTest::SlantedCopies(w, h, 40); }, false },
-    { "60 slanted copies", 1920, 1080, [](int w, int h) { return DistanceTest::SlantedCopies(w, h, 60); }, false },
-    { "68 slanted copies", 1920, 1080, [](int w, int h) { return DistanceTest::SlantedCopies(w, h, 68); }, false },
-    { "72 slanted copies", 1920, 1080, [](int w, int h) { return DistanceTest::SlantedCopies(w, h, 72); }, false },
-    { "80 slanted copies", 1920, 1080, [](int w, int h) { return DistanceTest::SlantedCopies(w, h, 80); }, false },
+    { "40 slanted copies", 1920, 1080, Make<DistanceTest::SlantedCopies, 40>, false },
+    { "60 slanted copies", 1920, 1080, Make<DistanceTest::SlantedCopies, 60>, false },
+    { "68 slanted copies", 1920, 1080, Make<DistanceTest::SlantedCopies, 68>, false },
+    { "72 slanted copies", 1920, 1080, Make<DistanceTest::SlantedCopies, 72>, false },
+    { "80 slanted copies", 1920, 1080, Make<DistanceTest::SlantedCopies, 80>, false },
     { "20 stars {61/30}", 1920, 1080, [](int w, int h) { return DistanceTest::CrossingStars(w, h, 20, 61, 30); } },
     { "40 stars {41/20}", 1920, 1080, [](int w, int h) { return DistanceTest::CrossingStars(w, h, 40, 41, 30); } },
     { "LED wall 64 x 64 4K", 3840, 2160, [](int w, int h) { return DistanceTest::LedWall(w, h, 64, 64); } },
@@ -336,15 +331,6 @@ struct BudgetFixture
     StraightforwardDistanceImage::Switches plainSwitches;
 };
 
-// CPU time of the whole process, all threads: the rebuild's workers included, the
-// machine's load excluded.
-double ProcessCpuSeconds()
-{
-    timespec time {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
-    return static_cast<double>(time.tv_sec) + 1.0e-9 * static_cast<double>(time.tv_nsec);
-}
-
 void BM_Budget_Ours(benchmark::State& state)
 {
     BudgetFixture f(state);
@@ -355,10 +341,10 @@ void BM_Budget_Ours(benchmark::State& state)
 
     for (auto _ : state)
     {
-        auto start = ProcessCpuSeconds();
+        auto start = std::clock(); // the process's CPU time: the workers' included, the machine's load not
         DistanceImage::Rebuild(image, f.screens, f.layout.width, f.layout.height, f.switches,
                                RebuildBudget::standardBudget, &refusal, &charged);
-        cpu += ProcessCpuSeconds() - start;
+        cpu += static_cast<double>(std::clock() - start) / static_cast<double>(CLOCKS_PER_SEC);
     }
 
     const auto iterations = static_cast<double>(state.iterations());

@@ -315,20 +315,18 @@ std::vector<ScreenInfo> JitteryOutline(int width, int height, int numPoints)
 
     juce::Random random(numPoints);
     Points outline;
-    size_t k = 0;
 
-    for (int i = 0; i < numPoints; ++i)
+    for (size_t i = 0, k = 0; i < static_cast<size_t>(numPoints); ++i)
     {
         auto at = along.back() * static_cast<float>(i) / static_cast<float>(numPoints);
 
         while (along[k + 1] < at)
             ++k;
 
-        auto& p = figure[k];
-        auto& q = figure[(k + 1) % figure.size()];
-        auto t = (at - along[k]) / std::max(along[k + 1] - along[k], 1.0e-6f);
-        auto normal = juce::Point<float>(q.y - p.y, p.x - q.x) / std::max(p.getDistanceFrom(q), 1.0e-6f);
-        outline.push_back(p + (q - p) * t + normal * (3.0f * random.nextFloat() - 1.5f));
+        auto p = figure[k], q = figure[(k + 1) % figure.size()];
+        auto normal = juce::Point<float>(q.y - p.y, p.x - q.x) / p.getDistanceFrom(q);
+        outline.push_back(p + (q - p) * ((at - along[k]) / (along[k + 1] - along[k])) +
+                          normal * (3.0f * random.nextFloat() - 1.5f));
     }
 
     return { Screen({ Slice(std::move(outline)) }) };
@@ -341,58 +339,33 @@ std::vector<ScreenInfo> SlantedCopies(int width, int height, int count)
                                            Slice(RotatedRectangle(0.5f * w, 0.5f * h, 0.3f * w, 0.2f * h, 0.35f)))) };
 }
 
-namespace
-{
-// The centres of count cells of a grid over the size, about as many across as 16 : 9
-// wants, row by row; cellSide is the shorter side of a cell.
-std::vector<juce::Point<float>> GridCentres(int width, int height, int count, float& cellSide)
+std::vector<ScreenInfo> RoundSlices(int width, int height, int count, int pointsPerSlice, float radius, int step)
 {
     auto columns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count) * 16.0f / 9.0f)));
     auto rows = (count + columns - 1) / columns;
     auto cellW = static_cast<float>(width) / static_cast<float>(columns);
     auto cellH = static_cast<float>(height) / static_cast<float>(rows);
-    cellSide = std::min(cellW, cellH);
-    std::vector<juce::Point<float>> centres;
-
-    for (int i = 0; i < count; ++i)
-        centres.push_back(
-            { (static_cast<float>(i % columns) + 0.5f) * cellW, (static_cast<float>(i / columns) + 0.5f) * cellH });
-
-    return centres;
-}
-} // namespace
-
-std::vector<ScreenInfo> CrossingStars(int width, int height, int count, int numPoints, float radius)
-{
-    float cellSide = 0;
     std::vector<SliceInfo> slices;
 
-    for (auto centre : GridCentres(width, height, count, cellSide))
+    for (int i = 0; i < count; ++i)
     {
-        Points star;
+        auto circle =
+            Circle((static_cast<float>(i % columns) + 0.5f) * cellW, (static_cast<float>(i / columns) + 0.5f) * cellH,
+                   radius > 0 ? radius : 0.4f * std::min(cellW, cellH), pointsPerSlice);
+        Points points;
 
-        for (int k = 0; k < numPoints; ++k)
-        {
-            auto angle =
-                static_cast<float>(k * (numPoints / 2) % numPoints) * 6.2831853f / static_cast<float>(numPoints);
-            star.push_back({ centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle) });
-        }
+        for (int k = 0; k < pointsPerSlice; ++k)
+            points.push_back(circle[static_cast<size_t>(k * step % pointsPerSlice)]);
 
-        slices.push_back(Slice(std::move(star)));
+        slices.push_back(Slice(std::move(points)));
     }
 
     return { Screen(std::move(slices)) };
 }
 
-std::vector<ScreenInfo> RoundSlices(int width, int height, int count, int pointsPerSlice)
+std::vector<ScreenInfo> CrossingStars(int width, int height, int count, int numPoints, float radius)
 {
-    float cellSide = 0;
-    std::vector<SliceInfo> slices;
-
-    for (auto centre : GridCentres(width, height, count, cellSide))
-        slices.push_back(Slice(Circle(centre.x, centre.y, 0.4f * cellSide, pointsPerSlice)));
-
-    return { Screen(std::move(slices)) };
+    return RoundSlices(width, height, count, numPoints, radius, numPoints / 2);
 }
 
 std::vector<ScreenInfo> LedWall(int width, int height, int columns, int rows)

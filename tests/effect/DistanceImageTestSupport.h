@@ -57,23 +57,22 @@ std::vector<ScreenInfo> RoundMasks(int width, int height, int count, int pointsP
     */
 std::vector<ScreenInfo> TracedOutline(int width, int height, int numPoints);
 
-/** One outline traced from a photo or scan: so many points, evenly spaced along a figure
-        with bays and bulges (about half a pixel apart at 1920 x 1080 for 8,000 points),
-        each off the figure by up to 1.5 pixels either way, so that it zigzags and
-        crosses itself here and there.
+/** TracedOutline's figure traced from a photo or scan: so many points evenly spaced along
+        it, each off it by up to 1.5 pixels either way, so that it zigzags and crosses itself.
     */
 std::vector<ScreenInfo> JitteryOutline(int width, int height, int numPoints);
 
 /** The same slanted quad, count times over. */
 std::vector<ScreenInfo> SlantedCopies(int width, int height, int count);
 
-/** Count stars {numPoints / (numPoints / 2)} of the given radius in a grid over the
-        size: each point joined to the one almost opposite, so every edge crosses most others.
+/** Count round slices of so many points each in a grid over the size, each point k joined to
+        point k * step: of the radius given, or (0) apart from one another.
     */
-std::vector<ScreenInfo> CrossingStars(int width, int height, int count, int numPoints, float radius);
+std::vector<ScreenInfo> RoundSlices(int width, int height, int count, int pointsPerSlice, float radius = 0,
+                                    int step = 1);
 
-/** Count round slices of so many points each in a grid over the size, apart from one another. */
-std::vector<ScreenInfo> RoundSlices(int width, int height, int count, int pointsPerSlice);
+/** Count stars {numPoints / (numPoints / 2)} in a grid over the size: every edge crosses most others. */
+std::vector<ScreenInfo> CrossingStars(int width, int height, int count, int numPoints, float radius);
 
 /** An LED wall: columns x rows tiles that touch one another and fill the size. */
 std::vector<ScreenInfo> LedWall(int width, int height, int columns, int rows);

@@ -363,6 +363,7 @@ struct Outcome
 {
     const char* refusal = nullptr;
     juce::Image image;
+    uint64_t charged = 0;
 };
 
 Outcome Rebuild(const std::vector<ScreenInfo>& screens, int width, int height,
@@ -370,7 +371,8 @@ Outcome Rebuild(const std::vector<ScreenInfo>& screens, int width, int height,
 {
     std::unique_ptr<juce::Image> image;
     Outcome outcome;
-    EXPECT_TRUE(DistanceImage::Rebuild(image, screens, width, height, switches, budget, &outcome.refusal));
+    EXPECT_TRUE(
+        DistanceImage::Rebuild(image, screens, width, height, switches, budget, &outcome.refusal, &outcome.charged));
     outcome.image = image != nullptr ? *image : juce::Image();
     return outcome;
 }
@@ -431,13 +433,9 @@ TEST(DistanceImageRebuild, LayoutsTooHeavyAreDrawnAsNoScreens)
 
     // A jagged outline's rings cost more the deeper they go: refused from the first
     // rings' estimate, having charged a small part of the budget.
-    uint64_t charged = 0;
-    const char* refusal = nullptr;
-    std::unique_ptr<juce::Image> image;
-    EXPECT_TRUE(DistanceImage::Rebuild(image, JitteryOutline(1920, 1080, 8000), 1920, 1080, {},
-                                       RebuildBudget::standardBudget, &refusal, &charged));
-    EXPECT_NE(refusal, nullptr);
-    EXPECT_LT(charged, RebuildBudget::standardBudget / 20);
+    auto jittery = Rebuild(JitteryOutline(1920, 1080, 8000), 1920, 1080, {});
+    EXPECT_NE(jittery.refusal, nullptr);
+    EXPECT_LT(jittery.charged, RebuildBudget::standardBudget / 20);
 
     // Identical slanted slices stack their corners: their offsets cost with the 4th
     // power of the copies, refused before the first ring. Square ones are cheap.
@@ -463,20 +461,11 @@ TEST(DistanceImageRebuild, RefusalNotedOncePerReasonAndMergeSetting)
     notes.Note(first, Unmerged());
     RefusalNotes().Note(first, {}); // another instance
 
+    // Whatever the note's wording before the setting, four notes in this order and no more.
     auto output = testing::internal::GetCapturedStderr();
-    auto count = [&](const std::string& text)
-    {
-        int found = 0;
-
-        for (auto at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
-            ++found;
-
-        return found;
-    };
-
-    EXPECT_EQ(count("(Merge shapes on): first reason"), 2) << output;
-    EXPECT_EQ(count("(Merge shapes off): first reason"), 1) << output;
-    EXPECT_EQ(count("second reason"), 1) << output;
+    auto lead = output.substr(0, output.find("on): first reason"));
+    EXPECT_EQ(output, lead + "on): first reason\n" + lead + "on): second reason\n" + lead + "off): first reason\n" +
+                          lead + "on): first reason\n");
 }
 
 // The same layout and size always get the same answer: the work is counted in ring

@@ -105,113 +105,51 @@ TEST_F(DistanceImageLibrary, NoWorkerExistsBetweenHostCallsAndTheLibraryUnloads)
     EXPECT_FALSE(IsLoaded(ZM_PLUGIN21_PATH)) << "the library stayed in memory";
 }
 
-namespace
-{
-// Two host threads, n = 0 and 1, each with a current context of its own: prepare (n), then,
-// once both are prepared, atOnce (n) on both at the same moment. Returns whether both contexts
-// were made.
-template <typename Prepare, typename AtOnce>
-bool OnTwoHostThreads(EglContext::Profile profile, Prepare&& prepare, AtOnce&& atOnce)
-{
-    std::atomic<int> ready { 0 };
-    std::atomic<int> current { 0 };
-
-    auto host = [&](int n)
-    {
-        EglContext context;
-        const bool made = context.Create(profile);
-        if (made)
-        {
-            ++current;
-            prepare(n);
-        }
-        ++ready;
-
-        while (ready.load() < 2)
-            std::this_thread::yield();
-
-        if (made)
-            atOnce(n);
-    };
-
-    std::thread first(host, 0), second(host, 1);
-    first.join();
-    second.join();
-    return current.load() == 2;
-}
-
-// An instance made and ended on the calling host thread: whether both codes succeeded.
-bool InstantiateAndEnd(PluginLibrary& lib)
-{
-    FFGLViewport viewport { 0, 0, 320, 180 };
-    const uint64_t instance = lib.Call(FF_INSTANTIATE_GL, reinterpret_cast<uintptr_t>(&viewport), 0);
-
-    return instance != 0 && !PluginLibrary::IsFailure(instance) &&
-           lib.Call(FF_DEINSTANTIATE_GL, 0, instance) == FF_SUCCESS;
-}
-} // namespace
-
-// Two host threads, each with its own context, making the first instances of a freshly
-// loaded library at the same moment: the GL entry points are loaded and the prototype
-// made once, and both instances work.
-TEST(DistanceImageLibraryThreads, TwoThreadsInstantiateTheFreshLibraryAtOnce)
+// Two host threads, each with its own context, on a freshly loaded library: in the first
+// loads both make the first instances at the same moment (the GL entry points are loaded
+// and the prototype made once); in the rest one ends its last instance and de-initialises
+// the library, deleting the prototype, while the other makes an instance (whichever comes
+// first, nothing freed is used after). Both threads' codes succeed either way.
+TEST(DistanceImageLibraryThreads, TwoThreadsOnTheFreshLibraryAtOnce)
 {
     ScopedHome home(ZM_EXAMPLE_HOME);
 
     for (const auto& library : libraries)
-        for (int load = 0; load < 4; ++load)
+        for (int load = 0; load < 54; ++load)
         {
             PluginLibrary lib;
             ASSERT_TRUE(lib.Load(library.path)) << lib.GetError();
 
+            std::atomic<int> ready { 0 };
             bool ended[2] = { false, false };
-            EXPECT_TRUE(OnTwoHostThreads(
-                library.profile, [](int) {}, [&](int n) { ended[n] = InstantiateAndEnd(lib); }));
+
+            auto host = [&](int n)
+            {
+                EglContext context;
+                const bool current = context.Create(library.profile);
+                const bool ending = load >= 4 && n == 0; // ends the last instance, then the library
+                FFGLViewport viewport { 0, 0, 320, 180 };
+                auto instantiate = [&]
+                { return current ? lib.Call(FF_INSTANTIATE_GL, reinterpret_cast<uintptr_t>(&viewport), 0) : 0; };
+                uint64_t instance = ending ? instantiate() : 0;
+                ++ready;
+
+                while (ready.load() < 2)
+                    std::this_thread::yield();
+
+                instance = ending ? instance : instantiate();
+                ended[n] = instance != 0 && !PluginLibrary::IsFailure(instance) &&
+                           lib.Call(FF_DEINSTANTIATE_GL, 0, instance) == FF_SUCCESS &&
+                           (!ending || lib.Call(FF_DEINITIALISE, 0, 0) == FF_SUCCESS);
+            };
+
+            std::thread first(host, 0), second(host, 1);
+            first.join();
+            second.join();
 
             EXPECT_TRUE(ended[0] && ended[1]) << library.path << ", load " << load;
             EXPECT_TRUE(lib.Deinitialise());
             EXPECT_EQ(CountWorkerThreads(), 0);
-            lib.Unload();
-
-            ASSERT_FALSE(IsLoaded(library.path)) << library.path << ", load " << load;
-        }
-}
-
-// One host thread ends its last instance and de-initialises the library (deleting the
-// prototype) while another makes an instance, in every fresh load: whichever comes first,
-// nothing the de-initialisation frees is used after it, and both threads' codes succeed.
-TEST(DistanceImageLibraryThreads, DeinitialiseWhileAnotherThreadInstantiates)
-{
-    ScopedHome home(ZM_EXAMPLE_HOME);
-
-    for (const auto& library : libraries)
-        for (int load = 0; load < 50; ++load)
-        {
-            PluginLibrary lib;
-            ASSERT_TRUE(lib.Load(library.path)) << lib.GetError();
-
-            uint64_t last = 0;
-            bool ended[2] = { false, false };
-            EXPECT_TRUE(OnTwoHostThreads(
-                library.profile,
-                [&](int n)
-                {
-                    FFGLViewport viewport { 0, 0, 320, 180 };
-                    if (n == 0)
-                        last = lib.Call(FF_INSTANTIATE_GL, reinterpret_cast<uintptr_t>(&viewport), 0);
-                },
-                [&](int n)
-                {
-                    if (n == 0)
-                        ended[0] = last != 0 && !PluginLibrary::IsFailure(last) &&
-                                   lib.Call(FF_DEINSTANTIATE_GL, 0, last) == FF_SUCCESS &&
-                                   lib.Call(FF_DEINITIALISE, 0, 0) == FF_SUCCESS;
-                    else
-                        ended[1] = InstantiateAndEnd(lib);
-                }));
-
-            EXPECT_TRUE(ended[0] && ended[1]) << library.path << ", load " << load;
-            EXPECT_TRUE(lib.Deinitialise());
             lib.Unload();
 
             ASSERT_FALSE(IsLoaded(library.path)) << library.path << ", load " << load;

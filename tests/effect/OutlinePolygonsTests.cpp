@@ -221,25 +221,17 @@ TEST(RawOffsetPolygons, UniteIntoTheOffsettersRings)
         ClipperLib::Clipper clipper;
         ClipperLib::Paths result;
         clipper.AddPaths(raw, ClipperLib::ptSubject, true);
-
-        if (delta > 0)
-        {
-            clipper.Execute(ClipperLib::ctUnion, result, ClipperLib::pftPositive, ClipperLib::pftPositive);
-            return result;
-        }
-
         auto r = clipper.GetBounds();
-        clipper.AddPath({ { r.left - 10, r.bottom + 10 },
-                          { r.right + 10, r.bottom + 10 },
-                          { r.right + 10, r.top - 10 },
-                          { r.left - 10, r.top - 10 } },
-                        ClipperLib::ptSubject, true);
-        clipper.ReverseSolution(true);
-        clipper.Execute(ClipperLib::ctUnion, result, ClipperLib::pftNegative, ClipperLib::pftNegative);
+        ClipperLib::cInt left = r.left - 10, top = r.top - 10, right = r.right + 10, bottom = r.bottom + 10;
 
-        if (!result.empty())
-            result.erase(result.begin());
+        if (delta < 0)
+            clipper.AddPath({ { left, bottom }, { right, bottom }, { right, top }, { left, top } },
+                            ClipperLib::ptSubject, true);
 
+        auto fill = delta > 0 ? ClipperLib::pftPositive : ClipperLib::pftNegative;
+        clipper.ReverseSolution(delta < 0);
+        clipper.Execute(ClipperLib::ctUnion, result, fill, fill);
+        result.erase(result.begin(), result.begin() + (delta < 0 ? 1 : 0)); // the frame
         return result;
     };
 
