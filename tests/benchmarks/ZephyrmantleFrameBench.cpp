@@ -14,8 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 namespace
 {
 // A settings file holding the screens themselves, each slice as a contour.
@@ -27,7 +25,6 @@ juce::String LayoutXml(const std::vector<ScreenInfo>& screens)
     for (auto& screen : screens)
     {
         text << "<Screen><layers>";
-
         for (auto& slice : screen.slices)
         {
             text << "<Polygon><InputContour><points>";
@@ -35,7 +32,6 @@ juce::String LayoutXml(const std::vector<ScreenInfo>& screens)
                 text << "<v x=\"" << juce::String(point.x, 9) << "\" y=\"" << juce::String(point.y, 9) << "\"/>";
             text << "</points></InputContour></Polygon>";
         }
-
         text << "</layers></Screen>";
     }
 
