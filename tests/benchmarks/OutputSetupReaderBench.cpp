@@ -210,14 +210,12 @@ juce::String UnknownReferences(juce::int64 bytes)
     return SpreadOver(bytes, Guard::MostUnknownReferences(bytes), "&u;");
 }
 
-// A layout as a tool writes it that turns every character beyond ASCII into a reference:
-// 9,000 tiles with Cyrillic names, about as large as the largest real layout.
+// The largest real layout as a tool writes it that turns every character beyond ASCII
+// into a reference, with Cyrillic names.
 juce::String CyrillicElementTreeLayout()
 {
-    return LayoutFiles::ElementTreeLayout(9000, juce::CharPointer_UTF8("\xd0\xad\xd0\xba\xd1\x80\xd0\xb0\xd0\xbd"),
-                                          juce::CharPointer_UTF8("\xd0\xa1\xd0\xb2\xd0\xb5\xd1\x82\xd0\xbe\xd0\xb4\xd0"
-                                                                 "\xb8\xd0\xbe\xd0\xb4\xd0\xbd\xd0\xb0\xd1\x8f \xd0\xbf"
-                                                                 "\xd0\xbb\xd0\xb8\xd1\x82\xd0\xba\xd0\xb0"));
+    return LayoutFiles::LargestRealLayout(24, juce::CharPointer_UTF8("\xd0\xad\xd0\xba\xd1\x80\xd0\xb0\xd0\xbd"),
+                                          juce::CharPointer_UTF8("\xd0\x9f\xd0\xbb\xd0\xb8\xd1\x82\xd0\xba\xd0\xb0"));
 }
 
 // As many references as the size and their limit allow, nothing between them: in one run
@@ -267,7 +265,7 @@ juce::String EveryLimitAtOnce(juce::int64 bytes)
 }
 // Milliseconds per megabyte of text in memory: of the parse (what the guard's limits are
 // set by) or, guardOnly, of the guard's own pass without JUCE's parser.
-void TimeGeneratedText(benchmark::State& state, juce::String (*makeDocument)(), bool guardOnly)
+void ParseGeneratedText(benchmark::State& state, juce::String (*makeDocument)(), bool guardOnly = false)
 {
     const auto text = makeDocument();
     const double megabytes = (double)text.getNumBytesAsUTF8() / 1.0e6;
@@ -287,18 +285,28 @@ void TimeGeneratedText(benchmark::State& state, juce::String (*makeDocument)(), 
     state.counters[guardOnly ? "accepted" : "parsed"] = accepted ? 1 : 0;
 }
 
-void ParseGeneratedText(benchmark::State& state, juce::String (*makeDocument)())
+// Timed both ways: what the guard's own pass adds to the parse.
+const std::pair<const char*, juce::String (*)()> bothWays[] = {
+    { "LargestRealLayout", [] { return LayoutFiles::LargestRealLayout(); } },
+    { "CyrillicElementTreeLayout", CyrillicElementTreeLayout },
+    { "DenseReferencesLt1MiB", [] { return DenseReferences(1 << 20, "&lt;"); } },
+    { "DenseReferencesCyrillic1MiB", [] { return DenseReferences(1 << 20, "&#1057;"); } },
+    { "DenseReferencesInValues4x1MiB", [] { return DenseReferences(1 << 20, "&lt;", 4); } },
+    { "DenseReferencesInValues64x1MiB", [] { return DenseReferences(1 << 20, "&lt;", 64); } },
+    { "DenseReferencesAllAllowed", [] { return DenseReferences(Guard::maxFileBytes, "&lt;"); } },
+};
+[[maybe_unused]] const bool bothWaysRegistered = []
 {
-    TimeGeneratedText(state, makeDocument, false);
-}
+    for (const bool guardOnly : { false, true })
+        for (const auto& [name, makeDocument] : bothWays)
+            benchmark::RegisterBenchmark(
+                ((guardOnly ? "GuardGeneratedText/" : "ParseGeneratedText/") + std::string(name)).c_str(),
+                ParseGeneratedText, makeDocument, guardOnly)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3);
+    return true;
+}();
 
-void GuardGeneratedText(benchmark::State& state, juce::String (*makeDocument)())
-{
-    TimeGeneratedText(state, makeDocument, true);
-}
-
-BENCHMARK_CAPTURE(ParseGeneratedText, LargestRealLayout, [] { return LayoutFiles::LargestRealLayout(); })
-    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ParseGeneratedText, RealLayout32MiB, [] { return LayoutFiles::LargestRealLayout(230); })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
@@ -313,21 +321,6 @@ BENCHMARK_CAPTURE(ParseGeneratedText, TextRunsAndElements32MiB, [] { return Text
     ->Iterations(3);
 BENCHMARK_CAPTURE(ParseGeneratedText, UnknownReferences1MiB, [] { return UnknownReferences(1 << 20); })
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ParseGeneratedText, CyrillicElementTreeLayout, CyrillicElementTreeLayout)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ParseGeneratedText, DenseReferencesLt1MiB, [] { return DenseReferences(1 << 20, "&lt;"); })
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ParseGeneratedText, DenseReferencesCyrillic1MiB, [] { return DenseReferences(1 << 20, "&#1057;"); })
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ParseGeneratedText, DenseReferencesInValues4x1MiB, [] { return DenseReferences(1 << 20, "&lt;", 4); })
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ParseGeneratedText, DenseReferencesInValues64x1MiB,
-                  [] { return DenseReferences(1 << 20, "&lt;", 64); })
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ParseGeneratedText, DenseReferencesAllAllowed,
-                  [] { return DenseReferences(Guard::maxFileBytes, "&lt;"); })
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
 BENCHMARK_CAPTURE(ParseGeneratedText, EveryLimitAtOnce1MiB, [] { return EveryLimitAtOnce(1 << 20); })
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ParseGeneratedText, EveryLimitAtOnce4MiB, [] { return EveryLimitAtOnce(4 << 20); })
@@ -335,15 +328,6 @@ BENCHMARK_CAPTURE(ParseGeneratedText, EveryLimitAtOnce4MiB, [] { return EveryLim
 BENCHMARK_CAPTURE(ParseGeneratedText, EveryLimitAtOnce32MiB, [] { return EveryLimitAtOnce(Guard::maxFileBytes); })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-BENCHMARK_CAPTURE(GuardGeneratedText, LargestRealLayout, [] { return LayoutFiles::LargestRealLayout(); })
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(GuardGeneratedText, CyrillicElementTreeLayout, CyrillicElementTreeLayout)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(GuardGeneratedText, DenseReferencesCyrillic1MiB, [] { return DenseReferences(1 << 20, "&#1057;"); })
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(GuardGeneratedText, DenseReferencesLt1MiB, [] { return DenseReferences(1 << 20, "&lt;"); })
-    ->Unit(benchmark::kMillisecond);
-
 BENCHMARK_CAPTURE(ReadGeneratedFile, CyrillicElementTreeLayout, CyrillicElementTreeLayout)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadGeneratedFile, EveryLimitAtOnce32MiB, [] { return EveryLimitAtOnce(Guard::maxFileBytes); })

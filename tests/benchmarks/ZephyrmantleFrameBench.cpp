@@ -1,9 +1,7 @@
-// What a frame of the effect costs on the host's thread when nothing changed, when the
-// host's file was touched or saved again with the same layout (read again, not redrawn),
-// and when the layout changed (read again and redrawn): a dense layout of 90 overlapping
-// stars, unmerged, at 1920 x 1080.
-// The prototypes first: the effect's headers include the GL header without them.
-#define GL_GLEXT_PROTOTYPES 1
+// The effect's whole frame on the host's thread (argument: what the host's settings file
+// went through before each frame, outside the timing): touched or saved again as it was,
+// it is read again but the image is not rebuilt; a real change rebuilds it.
+#define GL_GLEXT_PROTOTYPES 1 // before the effect's headers, which include the GL header without them
 #include <GL/glcorearb.h>
 
 #include "DistanceImageTestSupport.h"
@@ -16,67 +14,59 @@
 
 #include <benchmark/benchmark.h>
 
-#include <functional>
-#include <memory>
-
 namespace
 {
 // A settings file holding the screens themselves, each slice as a contour.
 juce::String LayoutXml(const std::vector<ScreenInfo>& screens)
 {
     juce::MemoryOutputStream text;
-    text << "<XmlState name=\"AdvancedOutput\"><screens>\n";
+    text << "<XmlState name=\"AdvancedOutput\"><screens>";
 
     for (auto& screen : screens)
     {
-        text << "<Screen><Params name=\"Params\"><Param name=\"Name\" value=\"" << screen.name
-             << "\"/></Params><layers>\n";
-
+        text << "<Screen><layers>";
         for (auto& slice : screen.slices)
         {
             text << "<Polygon><InputContour><points>";
-
             for (auto& point : slice.points)
                 text << "<v x=\"" << juce::String(point.x, 9) << "\" y=\"" << juce::String(point.y, 9) << "\"/>";
-
-            text << "</points></InputContour></Polygon>\n";
+            text << "</points></InputContour></Polygon>";
         }
-
-        text << "</layers></Screen>\n";
+        text << "</layers></Screen>";
     }
 
-    text << "</screens></XmlState>\n";
-    return text.toString();
+    return text.toString() + "</screens></XmlState>";
 }
 
-// Runs frames of an effect on the dense layout; before each, change(step) alters the files
-// (outside the timing).
-void Frames(benchmark::State& state, const std::function<void(const TemporaryHome&, int)>& change)
+void BM_Frame(benchmark::State& state)
 {
+    const char* const changes[] = { "normal frame", "after a touch", "after an identical save", "after a real change" };
+    const auto change = state.range(0);
+    const juce::String texts[] = { LayoutXml(DistanceTest::DenseSlices(1920, 1080)),
+                                   LayoutXml(DistanceTest::DenseSlices(1920, 1078)) };
+    state.SetLabel(std::string(changes[change]) + ", dense 90 unmerged 1920x1080");
     EglContext context;
     HostFramebuffer target;
 
     if (!context.Create(EglContext::Profile::Core33) || LoadGLEntryPoints() == 0 || !target.Create(1920, 1080))
-    {
-        state.SkipWithError("no GL context");
-        return;
-    }
+        return state.SkipWithError("no GL context");
 
     target.BindAndClear();
-
     TemporaryHome home;
-    TemporaryHome::Write(home.SettingsFile(), LayoutXml(DistanceTest::DenseSlices(1920, 1080)));
+    TemporaryHome::Write(home.SettingsFile(), texts[0]);
     auto effect = std::make_unique<Zephyrmantle>();
     const FFGLViewport viewport { 0, 0, 1920, 1080 };
     effect->InitGL(&viewport);
     effect->SetFloatParameter(2, 0.0f); // "Merge shapes" off
     effect->ProcessOpenGL(nullptr);
-    int step = 0;
 
-    for (auto _ : state)
+    for (int step = 1; state.KeepRunning(); ++step)
     {
         state.PauseTiming();
-        change(home, ++step);
+        if (change == 1)
+            TemporaryHome::SetTime(home.SettingsFile(), step);
+        else if (change > 1)
+            TemporaryHome::Write(home.SettingsFile(), texts[change == 3 ? step % 2 : 0], step);
         state.ResumeTiming();
         effect->ProcessOpenGL(nullptr);
         glFinish();
@@ -85,34 +75,6 @@ void Frames(benchmark::State& state, const std::function<void(const TemporaryHom
     effect->DeInitGL();
     target.Destroy();
 }
-
-void NormalFrame(benchmark::State& state)
-{
-    Frames(state, [](const TemporaryHome&, int) {});
-}
-BENCHMARK(NormalFrame)->Unit(benchmark::kMillisecond);
-
-void FrameAfterTouch(benchmark::State& state)
-{
-    Frames(state, [](const TemporaryHome& home, int step) { TemporaryHome::SetTime(home.SettingsFile(), step); });
-}
-BENCHMARK(FrameAfterTouch)->Unit(benchmark::kMillisecond);
-
-void FrameAfterSameLayoutSaved(benchmark::State& state)
-{
-    const auto text = LayoutXml(DistanceTest::DenseSlices(1920, 1080));
-    Frames(state,
-           [&text](const TemporaryHome& home, int step) { TemporaryHome::Write(home.SettingsFile(), text, step); });
-}
-BENCHMARK(FrameAfterSameLayoutSaved)->Unit(benchmark::kMillisecond);
-
-// What each of the two above cost before: a rebuild of the image.
-void FrameAfterLayoutChanged(benchmark::State& state)
-{
-    const juce::String texts[] = { LayoutXml(DistanceTest::DenseSlices(1920, 1080)),
-                                   LayoutXml(DistanceTest::DenseSlices(1920, 1078)) };
-    Frames(state, [&texts](const TemporaryHome& home, int step)
-           { TemporaryHome::Write(home.SettingsFile(), texts[step % 2], step); });
-}
-BENCHMARK(FrameAfterLayoutChanged)->Unit(benchmark::kMillisecond);
 } // namespace
+
+BENCHMARK(BM_Frame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);

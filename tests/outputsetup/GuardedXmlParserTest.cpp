@@ -1,8 +1,6 @@
 // The safety checks in front of JUCE's XML parser: what is refused, what still parses,
 // and that the nesting measured is the nesting the parser builds.
 #include "GuardedXmlParser.h"
-#include "LayoutFiles.h"
-#include "OutputSetupReader.h"
 #include "XmlTreeDepth.h"
 
 #include <gtest/gtest.h>
@@ -148,40 +146,6 @@ TEST(GuardedXmlParser, DoctypeAndUnusualEntitiesAreRefused)
     auto root = GuardedXmlParser::ParseText("<a v=\"&lt;&#65;&#x42;&unknown;\"/>");
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->getStringAttribute("v"), "<ABunknown");
-}
-
-TEST(GuardedXmlParser, NamesBeyondAsciiWrittenAsCharacterReferencesAreRead)
-{
-    const struct
-    {
-        const char* screenWord;
-        const char* tileWord;
-    } scripts[] = {
-        { "\xd0\xad\xd0\xba\xd1\x80\xd0\xb0\xd0\xbd", // Cyrillic
-          "\xd0\xa1\xd0\xb2\xd0\xb5\xd1\x82\xd0\xbe\xd0\xb4\xd0\xb8\xd0\xbe\xd0\xb4\xd0\xbd\xd0\xb0\xd1\x8f "
-          "\xd0\xbf\xd0\xbb\xd0\xb8\xd1\x82\xd0\xba\xd0\xb0" },
-        { "\xe3\x82\xb9\xe3\x82\xaf\xe3\x83\xaa\xe3\x83\xbc\xe3\x83\xb3", // Katakana
-          "\xe3\x83\xa1\xe3\x82\xa4\xe3\x83\xb3\xe3\x82\xb9\xe3\x83\x86\xe3\x83\xbc\xe3\x82\xb8\xe3\x83\xbb"
-          "\xe3\x82\xb5\xe3\x82\xa4\xe3\x83\x89\xe3\x82\xb9\xe3\x82\xaf\xe3\x83\xaa\xe3\x83\xbc\xe3\x83\xb3\xe3\x83\xbb"
-          "\xe3\x82\xbf\xe3\x82\xa4\xe3\x83\xab" },
-    };
-
-    for (const auto& script : scripts)
-    {
-        const juce::String screenWord(juce::CharPointer_UTF8(script.screenWord)),
-            tileWord(juce::CharPointer_UTF8(script.tileWord));
-        auto root = GuardedXmlParser::ParseText(LayoutFiles::ElementTreeLayout(600, screenWord, tileWord));
-        ASSERT_NE(root, nullptr) << script.tileWord;
-
-        OutputSetupReader reader(false);
-        reader.screens.clear();
-        reader.ReadScreenSetup(root.get());
-        ASSERT_EQ(reader.screens.size(), 6u);
-        EXPECT_EQ(reader.screens[5].name, screenWord + " 6");
-        ASSERT_EQ(reader.screens[5].slices.size(), 100u);
-        EXPECT_EQ(reader.screens[5].slices[99].name, tileWord + " 600");
-        EXPECT_EQ(reader.screens[5].slices[99].points.size(), 4u);
-    }
 }
 
 TEST(GuardedXmlParser, InputsThatWouldNeverFinishAreRefused)

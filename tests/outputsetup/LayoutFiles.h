@@ -2,8 +2,6 @@
 
 #include <juce_core/juce_core.h>
 
-#include <utility>
-
 /**
     Generated layout documents for the reader's tests and benchmark: hostile ones that
     would stall the parser, and one as large as the largest real layout. Each hostile one
@@ -68,16 +66,31 @@ inline juce::String ManyPoints(juce::int64 bytes)
 /** A layout like the host's largest: 24 screens (the default) make about 3.4 MB, the size
     of the largest real layout, and 230 screens just under 32 MiB. Each screen holds 42
     contour slices of 100 points. Its tags and attributes have 86 distinct names, the
-    longest 29 characters, as real layouts have. */
-inline juce::String LargestRealLayout(int screens = 24)
+    longest 29 characters, as real layouts have. Screen k is named screenWord + " k" and
+    slice k of each screen sliceWord + " k", each character beyond ASCII written as a
+    decimal character reference, as tools such as Python's ElementTree write it. */
+inline juce::String LargestRealLayout(int screens = 24, const juce::String& screenWord = "Screen",
+                                      const juce::String& sliceWord = "Slice")
 {
+    const auto escaped = [](const juce::String& name)
+    {
+        juce::String text;
+
+        for (auto c = name.getCharPointer(); !c.isEmpty();)
+            if (const auto character = c.getAndAdvance(); character < 0x80)
+                text << juce::String::charToString(character);
+            else
+                text << "&#" << (int)character << ";";
+
+        return text;
+    };
     juce::MemoryOutputStream text;
     text << "<XmlState name=\"AdvancedOutput\"><screens>\n";
 
     for (int screen = 0; screen < screens; ++screen)
     {
-        text << "<Screen uniqueId=\"" << screen << "\"><Params name=\"Params\"><Param name=\"Name\" value=\"Screen "
-             << screen << "\"/><Param name=\"Enabled\" value=\"1\"/>";
+        text << "<Screen uniqueId=\"" << screen << "\"><Params name=\"Params\"><Param name=\"Name\" value=\""
+             << escaped(screenWord + " " + juce::String(screen)) << "\"/><Param name=\"Enabled\" value=\"1\"/>";
 
         // The setting names that make up the rest of a real layout's 86 names.
         for (int p = 0; p < 12; ++p)
@@ -92,8 +105,9 @@ inline juce::String LargestRealLayout(int screens = 24)
 
         for (int slice = 0; slice < 42; ++slice)
         {
-            text << "<Polygon uniqueId=\"" << slice << "\"><Params name=\"Common\"><Param name=\"Name\" value=\"Slice "
-                 << slice << "\"/><Param name=\"Enabled\" value=\"1\"/></Params><InputContour><points>\n";
+            text << "<Polygon uniqueId=\"" << slice << "\"><Params name=\"Common\"><Param name=\"Name\" value=\""
+                 << escaped(sliceWord + " " + juce::String(slice))
+                 << "\"/><Param name=\"Enabled\" value=\"1\"/></Params><InputContour><points>\n";
 
             for (int i = 0; i < 100; ++i)
                 text << "<v x=\"" << (100 + slice * 70 + i % 37) << ".3125\" y=\"" << (200 + i * 7) << ".6875\"/>\n";
@@ -106,51 +120,6 @@ inline juce::String LargestRealLayout(int screens = 24)
     }
 
     text << "</screens></XmlState>\n";
-    return text.toString();
-}
-/** A layout as Python's ElementTree writes it with its defaults: every character beyond
-    ASCII as a decimal character reference, empty elements closed with " />". Screens of
-    100 rectangular tiles; screen k (from 1) is named screenWord + " k" and tile t (from 1,
-    counted over all screens) tileWord + " t". */
-inline juce::String ElementTreeLayout(int tiles, const juce::String& screenWord, const juce::String& tileWord)
-{
-    const auto escaped = [](const juce::String& name)
-    {
-        juce::String text;
-
-        for (auto c = name.getCharPointer(); !c.isEmpty();)
-        {
-            const auto character = c.getAndAdvance();
-            text << (character < 0x80 ? juce::String::charToString(character)
-                                      : "&#" + juce::String((int)character) + ";");
-        }
-
-        return text;
-    };
-
-    juce::MemoryOutputStream text;
-    text << "<XmlState name=\"AdvancedOutput\"><screens>";
-
-    for (int tile = 0; tile < tiles; ++tile)
-    {
-        if (tile % 100 == 0)
-            text << (tile > 0 ? "</layers></Screen>" : "") << "<Screen uniqueId=\"" << tile / 100
-                 << "\"><Params name=\"Params\"><Param name=\"Name\" value=\""
-                 << escaped(screenWord + " " + juce::String(tile / 100 + 1))
-                 << "\" /><Param name=\"Enabled\" value=\"1\" /></Params><layers>";
-
-        const int x = tile % 10 * 192, y = tile % 100 / 10 * 108;
-        text << "<Polygon uniqueId=\"" << tile % 100 << "\"><Params name=\"Common\"><Param name=\"Name\" value=\""
-             << escaped(tileWord + " " + juce::String(tile + 1))
-             << "\" /><Param name=\"Enabled\" value=\"1\" /></Params><InputRect>";
-
-        for (auto [px, py] : { std::pair { x, y }, { x + 192, y }, { x + 192, y + 108 }, { x, y + 108 } })
-            text << "<v x=\"" << px << "\" y=\"" << py << "\" />";
-
-        text << "</InputRect></Polygon>";
-    }
-
-    text << (tiles > 0 ? "</layers></Screen>" : "") << "</screens></XmlState>";
     return text.toString();
 }
 } // namespace LayoutFiles

@@ -177,22 +177,15 @@ TEST_F(ReaderFiles, PresetNamesLeadingOutOfThePresetsFolderNameNoPreset)
     TemporaryHome::Write(home.PresetFile("Show"), PresetWithScreens({ "Show" }));
     TemporaryHome::Write(home.folder.getChildFile("Documents/outside.xml"), PresetWithScreens({ "Outside" }));
 
-    const struct
+    // An absolute name is still taken below the folder.
+    for (const auto& [name, screens] : { std::pair<const char*, Names> { "../../../outside", {} },
+                                         { "Sub/../../../../outside", {} },
+                                         { "Sub/./../Show", { "Show" } },
+                                         { "/Show", { "Show" } } })
     {
-        const char* name;
-        Names screens;
-    } cases[] = {
-        { "../../../outside", {} },
-        { "Sub/../../../../outside", {} },
-        { "Sub/./../Show", { "Show" } },
-        { "/Show", { "Show" } }, // an absolute name is still taken below the folder
-    };
-
-    for (const auto& c : cases)
-    {
-        TemporaryHome::Write(home.SettingsFile(), SettingsNamingPreset(c.name, { "Root" }));
+        TemporaryHome::Write(home.SettingsFile(), SettingsNamingPreset(name, { "Root" }));
         OutputSetupReader reader(false);
-        EXPECT_EQ(ScreenNames(reader), c.screens) << c.name;
+        EXPECT_EQ(ScreenNames(reader), screens) << name;
     }
 }
 
@@ -471,37 +464,40 @@ TEST_F(ReaderFiles, SettingsNowNamingAnotherPreset)
 
 TEST_F(ReaderFiles, SettingsSavedAgainWithTheSamePresetDoNotReadThePresetAgain)
 {
-    // Also when the preset's time lies a day ahead of the clock (written on a machine whose
+    TemporaryHome::Write(home.SettingsFile(), SettingsNamingPreset("Show"));
+    TemporaryHome::Write(home.PresetFile("Show"), PresetWithScreens({ "Show" }));
+    OutputSetupReader reader(false);
+    const auto presetOpens = [this] { return StandIns::openCounts[home.PresetFile("Show").getFullPathName()]; };
+    ASSERT_EQ(presetOpens(), 1);
+
+    // The host saves its settings on many occasions; a large show's preset would be parsed each time.
+    TemporaryHome::Write(home.SettingsFile(), SettingsNamingPreset("Show"), 1);
+    EXPECT_FALSE(reader.Poll()) << "the screens are the same";
+    EXPECT_EQ(ScreenNames(reader), Names { "Show" });
+    EXPECT_EQ(presetOpens(), 1);
+
+    // A changed preset is read, and after settings without a preset the preset is read again.
+    TemporaryHome::Write(home.PresetFile("Show"), PresetWithScreens({ "New" }), 2);
+    TemporaryHome::Write(home.SettingsFile(), SettingsNamingPreset("Show"), 2);
+    EXPECT_TRUE(reader.Poll());
+    EXPECT_EQ(ScreenNames(reader), Names { "New" });
+    TemporaryHome::Write(home.SettingsFile(), SettingsWithScreens({ "Root" }), 3);
+    EXPECT_TRUE(reader.Poll());
+    TemporaryHome::Write(home.SettingsFile(), SettingsNamingPreset("Show"), 4);
+    EXPECT_TRUE(reader.Poll());
+    EXPECT_EQ(ScreenNames(reader), Names { "New" });
+    EXPECT_EQ(presetOpens(), 3);
+
+    // Also when the preset's time lies a day ahead of the clock (saved on a machine whose
     // clock runs ahead, or restored from a backup).
-    for (const juce::int64 clock :
-         { StandIns::clock, TemporaryHome::baseTime * 1000000 - (juce::int64)86400 * 1000000000 })
-    {
-        StandIns::clock = clock;
-        StandIns::openCounts.clear();
-        TemporaryHome::Write(home.SettingsFile(), SettingsNamingPreset("Show"));
-        TemporaryHome::Write(home.PresetFile("Show"), PresetWithScreens({ "Show" }));
-        OutputSetupReader reader(false);
-        const auto presetOpens = [this] { return StandIns::openCounts[home.PresetFile("Show").getFullPathName()]; };
-        ASSERT_EQ(presetOpens(), 1);
-
-        // The host saves its settings on many occasions; a large show's preset would be parsed each time.
-        TemporaryHome::Write(home.SettingsFile(), SettingsNamingPreset("Show"), 1);
-        EXPECT_FALSE(reader.Poll()) << "the screens are the same";
-        EXPECT_EQ(ScreenNames(reader), Names { "Show" });
-        EXPECT_EQ(presetOpens(), 1) << "clock " << clock;
-
-        // A changed preset is read, and after settings without a preset the preset is read again.
-        TemporaryHome::Write(home.PresetFile("Show"), PresetWithScreens({ "New" }), 2);
-        TemporaryHome::Write(home.SettingsFile(), SettingsNamingPreset("Show"), 2);
-        EXPECT_TRUE(reader.Poll());
-        EXPECT_EQ(ScreenNames(reader), Names { "New" });
-        TemporaryHome::Write(home.SettingsFile(), SettingsWithScreens({ "Root" }), 3);
-        EXPECT_TRUE(reader.Poll());
-        TemporaryHome::Write(home.SettingsFile(), SettingsNamingPreset("Show"), 4);
-        EXPECT_TRUE(reader.Poll());
-        EXPECT_EQ(ScreenNames(reader), Names { "New" });
-        EXPECT_EQ(presetOpens(), 3) << "clock " << clock;
-    }
+    StandIns::clock = TemporaryHome::baseTime * 1000000 - (juce::int64)86400 * 1000000000;
+    TemporaryHome::Write(home.PresetFile("Show"), PresetWithScreens({ "Ahead" }), 5);
+    TemporaryHome::Write(home.SettingsFile(), SettingsNamingPreset("Show"), 5);
+    EXPECT_TRUE(reader.Poll());
+    TemporaryHome::Write(home.SettingsFile(), SettingsNamingPreset("Show"), 6);
+    EXPECT_FALSE(reader.Poll());
+    EXPECT_EQ(ScreenNames(reader), Names { "Ahead" });
+    EXPECT_EQ(presetOpens(), 4);
 }
 
 TEST_F(ReaderFiles, PresetChangeRereadsTheSettingsAttribute)
@@ -600,33 +596,26 @@ TEST_F(ReaderFiles, FileFoundIncompleteIsReadAgainOnceItStandsStill)
     TemporaryHome::Write(home.PresetFile("Show"), PresetWithScreens({ "Old" }));
     OutputSetupReader reader(false);
     const auto preset = home.PresetFile("Show");
-    const auto opens = [&] { return StandIns::openCounts[preset.getFullPathName()]; };
-
-    // The host writes a large preset in small pieces, each stamped with the clock.
     const auto text = PresetWithScreens({ "New" });
-    const auto writeUpTo = [&](int length, long milliseconds)
+
+    // The host writes a large preset in pieces 10 ms apart, each stamped with the clock.
+    for (int piece = 1; piece <= 3; ++piece)
     {
-        TemporaryHome::Write(preset, text.substring(0, length));
-        SetExactTime(preset, milliseconds * 1000000L);
-        StandIns::clock = (juce::int64)1600000000 * 1000000000 + milliseconds * 1000000L;
-    };
-    writeUpTo(text.length() / 3, 0);
-    EXPECT_FALSE(reader.Poll());
-    EXPECT_EQ(opens(), 2) << "read, and found incomplete";
-    writeUpTo(text.length() * 2 / 3, 10);
-    EXPECT_FALSE(reader.Poll());
-    writeUpTo(text.length(), 20);
-    EXPECT_FALSE(reader.Poll());
+        TemporaryHome::Write(preset, text.substring(0, text.length() * piece / 3));
+        SetExactTime(preset, piece * 10000000L);
+        StandIns::clock = (juce::int64)1600000000 * 1000000000 + piece * 10000000L;
+        EXPECT_FALSE(reader.Poll()) << piece;
+    }
+
     StandIns::clock += 99000000;
     EXPECT_FALSE(reader.Poll());
-    EXPECT_EQ(opens(), 2) << "not read while it is being written";
+    EXPECT_EQ(StandIns::openCounts[preset.getFullPathName()], 2) << "found incomplete, then not read while written";
     EXPECT_EQ(ScreenNames(reader), Names { "Old" });
-
     StandIns::clock += 2000000;
     EXPECT_TRUE(reader.Poll()) << "read once it stood still for 100 ms";
-    EXPECT_EQ(ScreenNames(reader), Names { "New" });
     EXPECT_FALSE(reader.Poll());
-    EXPECT_EQ(opens(), 3);
+    EXPECT_EQ(ScreenNames(reader), Names { "New" });
+    EXPECT_EQ(StandIns::openCounts[preset.getFullPathName()], 3);
 }
 
 TEST_F(ReaderFiles, LoadSettingsFileAdoptsAnotherFile)
@@ -715,6 +704,14 @@ TEST_F(ReaderFiles, LayoutAsLargeAsTheHostWritesIsRead)
     EXPECT_TRUE(reader.Poll());
     ASSERT_EQ(reader.screens.size(), 230u);
     EXPECT_EQ(reader.screens.back().slices.back().points.back(), juce::Point<float>(2995.3125f, 893.6875f));
+
+    // Names beyond ASCII, written as character references as some tools write every one.
+    const juce::String screenWord = juce::CharPointer_UTF8("\xd0\xad\xd0\xba\xd1\x80\xd0\xb0\xd0\xbd"),
+                       sliceWord = juce::CharPointer_UTF8("\xe3\x82\xbf\xe3\x82\xa4\xe3\x83\xab");
+    TemporaryHome::Write(home.SettingsFile(), LayoutFiles::LargestRealLayout(24, screenWord, sliceWord), 2);
+    EXPECT_TRUE(reader.Poll());
+    EXPECT_EQ(reader.screens[5].name, screenWord + " 5");
+    EXPECT_EQ(reader.screens[5].slices[41].name, sliceWord + " 41");
 }
 
 TEST_F(ReaderFiles, FilesThatWouldStallTheHostAreRefused)
