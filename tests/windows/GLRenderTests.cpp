@@ -10,15 +10,13 @@
 #endif
 #include <windows.h>
 
-#include <psapi.h>
-
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <GL/wglext.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <ostream>
 #include <set>
@@ -226,14 +224,10 @@ std::ostream& operator<<(std::ostream& out, HostEnd end)
 constexpr const char* childVariable = "ZM_TEST_HOST_END_CHILD";
 constexpr DWORD timeLimitMs = 60000;
 
-struct ChildEnd
-{
-    bool inTime = false;
-    DWORD exitCode = 0;
-};
+constexpr DWORD notEnded = 0xFFFFFFF2u;
 
-// Runs the current test again in a child process with variable set to value.
-ChildEnd RunAsChild(const char* variable, const char* value)
+// Runs the current test again in a child process with variable set to value; its exit code.
+DWORD RunAsChild(const char* variable, const char* value)
 {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     char path[MAX_PATH] = {};
@@ -248,22 +242,15 @@ ChildEnd RunAsChild(const char* variable, const char* value)
     const BOOL started =
         CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child);
     SetEnvironmentVariableA(variable, nullptr);
-    ChildEnd end;
-
-    if (!started)
-    {
-        ADD_FAILURE() << "cannot start " << commandLine;
-        return end;
-    }
-
-    end.inTime = WaitForSingleObject(child.hProcess, timeLimitMs) == WAIT_OBJECT_0;
-    if (!end.inTime)
+    EXPECT_TRUE(started) << "cannot start " << commandLine;
+    DWORD exitCode = notEnded;
+    if (WaitForSingleObject(child.hProcess, timeLimitMs) != WAIT_OBJECT_0)
         TerminateProcess(child.hProcess, 99);
     else
-        GetExitCodeProcess(child.hProcess, &end.exitCode);
+        GetExitCodeProcess(child.hProcess, &exitCode);
     CloseHandle(child.hThread);
     CloseHandle(child.hProcess);
-    return end;
+    return exitCode;
 }
 
 class PluginHostEnd : public ::testing::TestWithParam<std::tuple<RenderCase, HostEnd>>
@@ -318,11 +305,11 @@ TEST_P(PluginHostEnd, EndsInTime)
     WineHostFiles files(build.hostFolder);
     ASSERT_TRUE(files.WriteSettings(WineHostFiles::SettingsWithScreens({ "Wall" })));
 
-    const ChildEnd child = RunAsChild(childVariable, "1");
+    const DWORD exitCode = RunAsChild(childVariable, "1");
     files.RemoveAll();
 
-    EXPECT_TRUE(child.inTime) << "the host process did not end within " << timeLimitMs / 1000 << " s";
-    EXPECT_EQ(child.exitCode, 0u);
+    EXPECT_NE(exitCode, notEnded) << "the host process did not end within " << timeLimitMs / 1000 << " s";
+    EXPECT_EQ(exitCode, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -336,86 +323,60 @@ INSTANTIATE_TEST_SUITE_P(
                hostEndNames[static_cast<int>(std::get<1>(param.param))];
     });
 
-// A host that loads and frees a plug-in many times, with an instance that rebuilt
-// its image on worker threads each time, keeps no more in its heaps than one that
-// loads and frees a DLL of the same imports and C++ runtime that does nothing.
-// What the heaps hold is what a library leaves behind; the memory committed to the
-// process also moves with the system thread pool's idle threads, so it is only
-// printed. Each runs in a child process of its own, which measures itself after a
-// few cycles and ends with the growth of its heaps in KB.
+// A host that loads and frees a plug-in many times, each time with an instance that
+// rebuilt its image on worker threads, keeps no more in its heaps than with a DLL of
+// the same imports that does nothing. Each runs in a child ending with its heaps' growth in KB.
 constexpr const char* cyclesVariable = "ZM_TEST_LOAD_CYCLES_FILE";
-constexpr int loadCycles = 100;
-constexpr DWORD failedCycle = 0xFFFFFFF0u, heapsLeftBehind = 0xFFFFFFF1u;
+constexpr DWORD heapsLeftBehind = 0xFFFFFFF0u, failedCycle = 0xFFFFFFF1u;
 
-class PluginLoadCycles : public ::testing::TestWithParam<RenderCase>
+// The bytes of every block in use in every heap of the process.
+SIZE_T HeapBytes()
 {
-protected:
-    static void CycleAsHost(const char* file, bool coreProfile)
+    std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr) + 16);
+    heaps.resize(GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data()));
+    SIZE_T bytes = 0;
+    for (HANDLE heap : heaps)
     {
-        WglContext gl(coreProfile);
-        auto cycle = [&]
-        {
-            PluginLibrary lib;
-            if (!gl.IsReady() || !lib.Load(file))
-                return false;
-            const uint64_t instance = lib.Instantiate(frameWidth, frameHeight);
-            if (instance != 0 && (!lib.Resize(instance, 1280, 720) || !lib.Deinstantiate(instance)))
-                return false;
-            lib.Deinitialise();
-            lib.Unload();
-            return true;
-        };
-
-        bool done = cycle() && cycle() && cycle();
-        const DWORD numHeaps = GetProcessHeaps(0, nullptr);
-        const SIZE_T heapsBefore = HeapBytes(), committedBefore = CommittedBytes();
-        for (int n = 0; n < loadCycles && done; ++n)
-            done = cycle();
-        const SIZE_T heapsAfter = HeapBytes(), committedAfter = CommittedBytes();
-
-        std::printf("%s: %d load cycles, heaps %+lld KB, committed %+lld KB\n", file, loadCycles,
-                    (static_cast<long long>(heapsAfter) - static_cast<long long>(heapsBefore)) / 1024,
-                    (static_cast<long long>(committedAfter) - static_cast<long long>(committedBefore)) / 1024);
-        std::fflush(nullptr);
-        DWORD result = heapsAfter > heapsBefore ? DWORD((heapsAfter - heapsBefore) / 1024) : 0;
-        if (GetProcessHeaps(0, nullptr) > numHeaps)
-            result = heapsLeftBehind; // even an empty heap holds its pages
-        TerminateProcess(GetCurrentProcess(), done ? result : failedCycle);
+        PROCESS_HEAP_ENTRY entry {};
+        HeapLock(heap);
+        while (HeapWalk(heap, &entry))
+            bytes += (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0 ? entry.cbData : 0;
+        HeapUnlock(heap);
     }
+    return bytes;
+}
 
-    // The bytes of every block in use in every heap of the process.
-    static SIZE_T HeapBytes()
+void CycleAsHost(const char* file, bool coreProfile)
+{
+    WglContext gl(coreProfile);
+    auto cycle = [&]
     {
-        std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr) + 16);
-        heaps.resize(GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data()));
-        SIZE_T bytes = 0;
+        PluginLibrary lib;
+        if (!gl.IsReady() || !lib.Load(file))
+            return false;
+        const uint64_t instance = lib.Instantiate(frameWidth, frameHeight);
+        const bool ended = instance == 0 || (lib.Resize(instance, 1280, 720) && lib.Deinstantiate(instance));
+        lib.Deinitialise();
+        lib.Unload();
+        return ended;
+    };
 
-        for (HANDLE heap : heaps)
-        {
-            PROCESS_HEAP_ENTRY entry {};
-            HeapLock(heap);
-            while (HeapWalk(heap, &entry))
-                bytes += (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0 ? entry.cbData : 0;
-            HeapUnlock(heap);
-        }
+    bool done = cycle() && cycle() && cycle();
+    const DWORD numHeaps = GetProcessHeaps(0, nullptr);
+    const SIZE_T before = HeapBytes();
+    for (int n = 0; n < 100 && done; ++n)
+        done = cycle();
+    const SIZE_T after = HeapBytes();
+    DWORD result = after > before ? DWORD((after - before) / 1024) : 0;
+    if (GetProcessHeaps(0, nullptr) > numHeaps)
+        result = heapsLeftBehind; // even an empty heap holds its pages
+    TerminateProcess(GetCurrentProcess(), done ? result : failedCycle);
+}
 
-        return bytes;
-    }
-
-    // The memory committed to the process alone (Wine leaves PrivateUsage at 0).
-    static SIZE_T CommittedBytes()
-    {
-        PROCESS_MEMORY_COUNTERS counters {};
-        GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
-        return counters.PagefileUsage;
-    }
-};
-
-TEST_P(PluginLoadCycles, KeepNoMoreThanADllThatDoesNothing)
+TEST_P(PluginRendering, LoadCyclesKeepNoMoreThanADllThatDoesNothing)
 {
     if (const char* file = std::getenv(cyclesVariable))
         return CycleAsHost(file, GetParam().coreProfile);
-
     {
         WglContext gl(GetParam().coreProfile);
         if (!gl.IsReady())
@@ -424,20 +385,13 @@ TEST_P(PluginLoadCycles, KeepNoMoreThanADllThatDoesNothing)
 
     WineHostFiles files(GetParam().hostFolder);
     ASSERT_TRUE(files.WriteSettings(WineHostFiles::SettingsWithScreens({ "Wall" })));
-    const ChildEnd plugin = RunAsChild(cyclesVariable, GetParam().file);
-    const ChildEnd nothing = RunAsChild(cyclesVariable, "zm_donothing.dll");
+    const DWORD plugin = RunAsChild(cyclesVariable, GetParam().file);
+    const DWORD nothing = RunAsChild(cyclesVariable, "zm_donothing.dll");
     files.RemoveAll();
 
-    ASSERT_TRUE(plugin.inTime && nothing.inTime);
-    ASSERT_NE(plugin.exitCode, failedCycle);
-    ASSERT_NE(nothing.exitCode, failedCycle);
-    ASSERT_NE(plugin.exitCode, heapsLeftBehind) << GetParam().file << " left heaps behind";
-    EXPECT_LE(plugin.exitCode, nothing.exitCode)
-        << "the heaps grew by " << plugin.exitCode << " KB with " << GetParam().file << ", by " << nothing.exitCode
-        << " KB with a DLL that does nothing";
+    ASSERT_NE(plugin, heapsLeftBehind) << GetParam().file << " left heaps behind";
+    ASSERT_LT(std::max(plugin, nothing), heapsLeftBehind) << "a host process failed or did not end";
+    EXPECT_LE(plugin, nothing) << "the heaps grew by " << plugin << " KB with " << GetParam().file << ", by " << nothing
+                               << " KB with a DLL that does nothing";
 }
-
-INSTANTIATE_TEST_SUITE_P(Windows, PluginLoadCycles, ::testing::ValuesIn(RenderCases()),
-                         [](const ::testing::TestParamInfo<RenderCase>& param)
-                         { return std::string(param.param.coreProfile ? "FFGL21" : "FFGL15"); });
 } // namespace
