@@ -224,7 +224,7 @@ std::ostream& operator<<(std::ostream& out, HostEnd end)
 constexpr const char* childVariable = "ZM_TEST_HOST_END_CHILD";
 constexpr DWORD timeLimitMs = 60000;
 
-constexpr DWORD notEnded = 0xFFFFFFF2u;
+constexpr DWORD heapsLeftBehind = 0xFFFFFFF0u, failedCycle = 0xFFFFFFF1u, notEnded = 0xFFFFFFF2u;
 
 // Runs the current test again in a child process with variable set to value; its exit code.
 DWORD RunAsChild(const char* variable, const char* value)
@@ -327,10 +327,8 @@ INSTANTIATE_TEST_SUITE_P(
 // rebuilt its image on worker threads, keeps no more in its heaps than with a DLL of
 // the same imports that does nothing. Each runs in a child ending with its heaps' growth in KB.
 constexpr const char* cyclesVariable = "ZM_TEST_LOAD_CYCLES_FILE";
-constexpr DWORD heapsLeftBehind = 0xFFFFFFF0u, failedCycle = 0xFFFFFFF1u;
 
-// The bytes of every block in use in every heap of the process.
-SIZE_T HeapBytes()
+SIZE_T HeapBytes() // of every block in use in every heap of the process
 {
     std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr) + 16);
     heaps.resize(GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data()));
@@ -377,11 +375,8 @@ TEST_P(PluginRendering, LoadCyclesKeepNoMoreThanADllThatDoesNothing)
 {
     if (const char* file = std::getenv(cyclesVariable))
         return CycleAsHost(file, GetParam().coreProfile);
-    {
-        WglContext gl(GetParam().coreProfile);
-        if (!gl.IsReady())
-            GTEST_SKIP() << "no OpenGL context here (no display for Wine?)";
-    }
+    if (!WglContext(GetParam().coreProfile).IsReady())
+        GTEST_SKIP() << "no OpenGL context here (no display for Wine?)";
 
     WineHostFiles files(GetParam().hostFolder);
     ASSERT_TRUE(files.WriteSettings(WineHostFiles::SettingsWithScreens({ "Wall" })));

@@ -20,6 +20,7 @@
 #include <io.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
@@ -216,31 +217,26 @@ TEST(WindowsStripedHeaps, BlocksCrossThreadsAndOutliveTheClose)
     auto sizeOf = [](size_t n) { return (n * 37) % 3000; };
     auto alignmentOf = [](size_t n) { return std::align_val_t(size_t(1) << (n % 13)); };
     std::vector<std::vector<unsigned char*>> made(numThreads);
-    auto onEachThread = [](auto work)
-    {
-        std::vector<std::thread> threads;
-        for (int t = 0; t < numThreads; ++t)
-            threads.emplace_back(work, t);
-        for (auto& thread : threads)
-            thread.join();
-    };
+    std::atomic<int> making { numThreads };
+    std::vector<std::thread> threads;
 
-    onEachThread(
-        [&](int t)
-        {
-            for (size_t n = 0; n < blocksPerThread; ++n)
+    for (int t = 0; t < numThreads; ++t)
+        threads.emplace_back(
+            [&, t]
             {
-                made[t].push_back(static_cast<unsigned char*>(::operator new(sizeOf(n), alignmentOf(n))));
-                std::fill(made[t][n], made[t][n] + sizeOf(n), static_cast<unsigned char>(t + n));
-            }
-        });
-    // Half freed by threads other than their makers, half after the close.
-    onEachThread(
-        [&](int t)
-        {
-            for (size_t n = 0; n < blocksPerThread; n += 2)
-                ::operator delete(made[(t + 1) % numThreads][n], alignmentOf(n));
-        });
+                for (size_t n = 0; n < blocksPerThread; ++n)
+                {
+                    made[t].push_back(static_cast<unsigned char*>(::operator new(sizeOf(n), alignmentOf(n))));
+                    std::fill(made[t][n], made[t][n] + sizeOf(n), static_cast<unsigned char>(t + n));
+                }
+                // Half freed by threads other than their makers, half after the close.
+                for (--making; making > 0;)
+                    std::this_thread::yield();
+                for (size_t n = 0; n < blocksPerThread; n += 2)
+                    ::operator delete(made[(t + 1) % numThreads][n], alignmentOf(n));
+            });
+    for (auto& thread : threads)
+        thread.join();
     StripedHeaps::Close();
     ::operator delete(::operator new(1000));
 

@@ -1,7 +1,8 @@
-// Times the distance image rebuild under Wine, where Google Benchmark is not built: the
-// example, the 40 and dense 90 slices and the budget's heaviest layouts, drawn and refused.
-// Prints each row's median and best with workers and on one thread, and their ratio
-// (scripts/build-windows.sh runs it, for the figures only).
+// Times the distance image rebuild under Wine, where Google Benchmark is not built:
+// the bundled example, the 40 slices and the dense 90 slices, on the worker threads
+// the rebuild picks and on the calling thread alone. Prints the median and the best
+// of a run of rebuilds per row (scripts/build-windows.sh runs it, for the figures only),
+// the ratio of the two for each layout, and the budget's heaviest layouts last.
 #include "DistanceImageTestSupport.h"
 #include "WineHostFiles.h"
 
