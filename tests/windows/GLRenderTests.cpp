@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ostream>
 #include <set>
@@ -206,11 +206,12 @@ enum class HostEnd
     FreeLibraryWithInstance,
     FreeLibraryWithPrototype, // the instance ended, code 2 never called
     ExitProcessWithInstance,
-    ReturnFromMainWithInstance
+    ReturnFromMainWithInstance,
+    LoadCycles // a hundred, each with an instance, against a DLL that does nothing
 };
 
 const char* const hostEndNames[] = { "FreeLibraryWithInstance", "FreeLibraryWithPrototype", "ExitProcessWithInstance",
-                                     "ReturnFromMainWithInstance" };
+                                     "ReturnFromMainWithInstance", "LoadCycles" };
 
 std::ostream& operator<<(std::ostream& out, HostEnd end)
 {
@@ -224,33 +225,51 @@ std::ostream& operator<<(std::ostream& out, HostEnd end)
 constexpr const char* childVariable = "ZM_TEST_HOST_END_CHILD";
 constexpr DWORD timeLimitMs = 60000;
 
-constexpr DWORD heapsLeftBehind = 0xFFFFFFF0u, failedCycle = 0xFFFFFFF1u, notEnded = 0xFFFFFFF2u;
-
-// Runs the current test again in a child process with variable set to value; its exit code.
-DWORD RunAsChild(const char* variable, const char* value)
+SIZE_T HeapBytes() // of every block in use in every heap of the process
 {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    char path[MAX_PATH] = {};
-    EXPECT_NE(GetModuleFileNameA(nullptr, path, MAX_PATH), 0u);
-    std::string commandLine =
-        std::string("\"") + path + "\" --gtest_filter=" + test->test_suite_name() + "." + test->name();
+    std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr) + 16);
+    heaps.resize(GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data()));
+    SIZE_T bytes = 0;
+    for (HANDLE heap : heaps)
+    {
+        PROCESS_HEAP_ENTRY entry {};
+        HeapLock(heap);
+        while (HeapWalk(heap, &entry))
+            bytes += (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0 ? entry.cbData : 0;
+        HeapUnlock(heap);
+    }
+    return bytes;
+}
 
-    SetEnvironmentVariableA(variable, value);
-    STARTUPINFOA startup {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION child {};
-    const BOOL started =
-        CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child);
-    SetEnvironmentVariableA(variable, nullptr);
-    EXPECT_TRUE(started) << "cannot start " << commandLine;
-    DWORD exitCode = notEnded;
-    if (WaitForSingleObject(child.hProcess, timeLimitMs) != WAIT_OBJECT_0)
-        TerminateProcess(child.hProcess, 99);
-    else
-        GetExitCodeProcess(child.hProcess, &exitCode);
-    CloseHandle(child.hThread);
-    CloseHandle(child.hProcess);
-    return exitCode;
+// What the heaps grow by in KB over a hundred load cycles of file after a few, each
+// with an instance that rebuilt its image on worker threads; -1 for a failed cycle or
+// a heap left behind (even an empty one holds its pages).
+long long HeapGrowthOfLoadCycles(const char* file)
+{
+    auto cycle = [file]
+    {
+        PluginLibrary lib;
+        if (!lib.Load(file))
+            return false;
+        const uint64_t instance = lib.Instantiate(frameWidth, frameHeight);
+        const bool ended = instance == 0 || (lib.Resize(instance, 1280, 720) && lib.Deinstantiate(instance));
+        lib.Deinitialise();
+        lib.Unload();
+        return ended;
+    };
+
+    bool done = cycle() && cycle() && cycle();
+    const DWORD numHeaps = GetProcessHeaps(0, nullptr);
+    const SIZE_T before = HeapBytes();
+    for (int n = 0; n < 100 && done; ++n)
+        done = cycle();
+    const SIZE_T after = HeapBytes();
+    const auto heapsLeft = static_cast<int>(GetProcessHeaps(0, nullptr) - numHeaps);
+    std::printf("%s: %s, heaps %+lld KB, %d heaps left behind\n", file, done ? "cycled" : "a cycle failed",
+                (static_cast<long long>(after) - static_cast<long long>(before)) / 1024, heapsLeft);
+    if (!done || heapsLeft > 0)
+        return -1;
+    return after > before ? static_cast<long long>((after - before) / 1024) : 0;
 }
 
 class PluginHostEnd : public ::testing::TestWithParam<std::tuple<RenderCase, HostEnd>>
@@ -264,6 +283,13 @@ protected:
 
         WglContext gl(build.coreProfile);
         ASSERT_TRUE(gl.IsReady());
+        if (end == HostEnd::LoadCycles)
+        {
+            const long long plugin = HeapGrowthOfLoadCycles(build.file);
+            const long long nothing = HeapGrowthOfLoadCycles("zm_donothing.dll");
+            std::fflush(nullptr);
+            TerminateProcess(GetCurrentProcess(), plugin >= 0 && nothing >= 0 && plugin <= nothing ? 0 : 1);
+        }
 
         // Left for the end to deal with, as a host that never unloads it would.
         auto* lib = new PluginLibrary;
@@ -282,7 +308,8 @@ protected:
                 TerminateProcess(GetCurrentProcess(), 0);
                 break;
             case HostEnd::ExitProcessWithInstance: std::fflush(nullptr); ExitProcess(0);
-            case HostEnd::ReturnFromMainWithInstance: break;
+            case HostEnd::ReturnFromMainWithInstance:
+            case HostEnd::LoadCycles: break;
         }
     }
 };
@@ -305,10 +332,32 @@ TEST_P(PluginHostEnd, EndsInTime)
     WineHostFiles files(build.hostFolder);
     ASSERT_TRUE(files.WriteSettings(WineHostFiles::SettingsWithScreens({ "Wall" })));
 
-    const DWORD exitCode = RunAsChild(childVariable, "1");
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    char path[MAX_PATH] = {};
+    ASSERT_NE(GetModuleFileNameA(nullptr, path, MAX_PATH), 0u);
+    std::string commandLine =
+        std::string("\"") + path + "\" --gtest_filter=" + test->test_suite_name() + "." + test->name();
+
+    SetEnvironmentVariableA(childVariable, "1");
+    STARTUPINFOA startup {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION child {};
+    const BOOL started =
+        CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child);
+    SetEnvironmentVariableA(childVariable, nullptr);
+    ASSERT_TRUE(started) << "cannot start " << commandLine;
+
+    const DWORD waited = WaitForSingleObject(child.hProcess, timeLimitMs);
+    DWORD exitCode = 0;
+    if (waited != WAIT_OBJECT_0)
+        TerminateProcess(child.hProcess, 99);
+    else
+        GetExitCodeProcess(child.hProcess, &exitCode);
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
     files.RemoveAll();
 
-    EXPECT_NE(exitCode, notEnded) << "the host process did not end within " << timeLimitMs / 1000 << " s";
+    EXPECT_EQ(waited, WAIT_OBJECT_0) << "the host process did not end within " << timeLimitMs / 1000 << " s";
     EXPECT_EQ(exitCode, 0u);
 }
 
@@ -316,77 +365,11 @@ INSTANTIATE_TEST_SUITE_P(
     Windows, PluginHostEnd,
     ::testing::Combine(::testing::ValuesIn(RenderCases()),
                        ::testing::Values(HostEnd::FreeLibraryWithInstance, HostEnd::FreeLibraryWithPrototype,
-                                         HostEnd::ExitProcessWithInstance, HostEnd::ReturnFromMainWithInstance)),
+                                         HostEnd::ExitProcessWithInstance, HostEnd::ReturnFromMainWithInstance,
+                                         HostEnd::LoadCycles)),
     [](const ::testing::TestParamInfo<std::tuple<RenderCase, HostEnd>>& param)
     {
         return std::string(std::get<0>(param.param).coreProfile ? "FFGL21_" : "FFGL15_") +
                hostEndNames[static_cast<int>(std::get<1>(param.param))];
     });
-
-// A host that loads and frees a plug-in many times, each time with an instance that
-// rebuilt its image on worker threads, keeps no more in its heaps than with a DLL of
-// the same imports that does nothing. Each runs in a child ending with its heaps' growth in KB.
-constexpr const char* cyclesVariable = "ZM_TEST_LOAD_CYCLES_FILE";
-
-SIZE_T HeapBytes() // of every block in use in every heap of the process
-{
-    std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr) + 16);
-    heaps.resize(GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data()));
-    SIZE_T bytes = 0;
-    for (HANDLE heap : heaps)
-    {
-        PROCESS_HEAP_ENTRY entry {};
-        HeapLock(heap);
-        while (HeapWalk(heap, &entry))
-            bytes += (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0 ? entry.cbData : 0;
-        HeapUnlock(heap);
-    }
-    return bytes;
-}
-
-void CycleAsHost(const char* file, bool coreProfile)
-{
-    WglContext gl(coreProfile);
-    auto cycle = [&]
-    {
-        PluginLibrary lib;
-        if (!gl.IsReady() || !lib.Load(file))
-            return false;
-        const uint64_t instance = lib.Instantiate(frameWidth, frameHeight);
-        const bool ended = instance == 0 || (lib.Resize(instance, 1280, 720) && lib.Deinstantiate(instance));
-        lib.Deinitialise();
-        lib.Unload();
-        return ended;
-    };
-
-    bool done = cycle() && cycle() && cycle();
-    const DWORD numHeaps = GetProcessHeaps(0, nullptr);
-    const SIZE_T before = HeapBytes();
-    for (int n = 0; n < 100 && done; ++n)
-        done = cycle();
-    const SIZE_T after = HeapBytes();
-    DWORD result = after > before ? DWORD((after - before) / 1024) : 0;
-    if (GetProcessHeaps(0, nullptr) > numHeaps)
-        result = heapsLeftBehind; // even an empty heap holds its pages
-    TerminateProcess(GetCurrentProcess(), done ? result : failedCycle);
-}
-
-TEST_P(PluginRendering, LoadCyclesKeepNoMoreThanADllThatDoesNothing)
-{
-    if (const char* file = std::getenv(cyclesVariable))
-        return CycleAsHost(file, GetParam().coreProfile);
-    if (!WglContext(GetParam().coreProfile).IsReady())
-        GTEST_SKIP() << "no OpenGL context here (no display for Wine?)";
-
-    WineHostFiles files(GetParam().hostFolder);
-    ASSERT_TRUE(files.WriteSettings(WineHostFiles::SettingsWithScreens({ "Wall" })));
-    const DWORD plugin = RunAsChild(cyclesVariable, GetParam().file);
-    const DWORD nothing = RunAsChild(cyclesVariable, "zm_donothing.dll");
-    files.RemoveAll();
-
-    ASSERT_NE(plugin, heapsLeftBehind) << GetParam().file << " left heaps behind";
-    ASSERT_LT(std::max(plugin, nothing), heapsLeftBehind) << "a host process failed or did not end";
-    EXPECT_LE(plugin, nothing) << "the heaps grew by " << plugin << " KB with " << GetParam().file << ", by " << nothing
-                               << " KB with a DLL that does nothing";
-}
 } // namespace
