@@ -1,54 +1,33 @@
-// A plug-in DLL that does nothing but import what the real ones import: what a
-// host's memory grows by when it loads and frees any such DLL, the measure the
-// real plug-ins' load cycles are held to. Each import is kept by taking the
-// address of one of its functions.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
+// A plug-in DLL with the real ones' imports and C++ runtime that does nothing: the
+// measure of what a host keeps after loading and freeing any such DLL (one function
+// of each import keeps it).
+#include <winsock2.h>
+
 #include <windows.h>
 
 #include <GL/gl.h>
-#include <mmsystem.h>
-#include <objbase.h>
 #include <shlobj.h>
 #include <shlwapi.h>
 #include <wininet.h>
-#include <winsock2.h>
-#include <winver.h>
 
 #include <cstdint>
 #include <mutex>
 #include <string>
 
-namespace
-{
-// advapi32, gdi32, kernel32, ole32, opengl32, shell32, shlwapi, user32, version,
-// wininet, winmm, ws2_32; msvcrt comes with the C runtime.
-__attribute__((used)) void* imports[] = {
-    reinterpret_cast<void*>(&RegCloseKey),
-    reinterpret_cast<void*>(&GetStockObject),
-    reinterpret_cast<void*>(&GetTickCount),
-    reinterpret_cast<void*>(&CoTaskMemFree),
-    reinterpret_cast<void*>(&glGetError),
-    reinterpret_cast<void*>(&SHGetFolderPathW),
-    reinterpret_cast<void*>(&PathFileExistsW),
-    reinterpret_cast<void*>(&GetDesktopWindow),
-    reinterpret_cast<void*>(&GetFileVersionInfoSizeW),
-    reinterpret_cast<void*>(&InternetCloseHandle),
-    reinterpret_cast<void*>(&timeGetTime),
-    reinterpret_cast<void*>(&WSAGetLastError),
+#define ZM_KEEP(function) reinterpret_cast<void*>(&function)
+__attribute__((used)) static void* imports[] = {
+    ZM_KEEP(RegCloseKey),         ZM_KEEP(GetStockObject),  ZM_KEEP(CoTaskMemFree),    ZM_KEEP(glGetError),
+    ZM_KEEP(SHGetFolderPathW),    ZM_KEEP(PathFileExistsW), ZM_KEEP(GetDesktopWindow), ZM_KEEP(GetFileVersionInfoSizeW),
+    ZM_KEEP(InternetCloseHandle), ZM_KEEP(timeGetTime),     ZM_KEEP(WSAGetLastError)
 };
-
-std::mutex lock;
-} // namespace
+static std::mutex lock;
 
 extern "C" __declspec(dllexport) uint64_t plugMain(uint32_t code, uint64_t, uint64_t)
 {
-    try
+    try // every code fails, after the locking, allocation and exceptions any C++ DLL has
     {
-        // The C++ runtime's locking, allocation and exceptions, as any C++ DLL has them.
         std::lock_guard<std::mutex> guard(lock);
-        return std::to_string(code).empty() ? 0 : 0xFFFFFFFFu; // every code fails
+        return std::to_string(code).empty() ? 0 : 0xFFFFFFFFu;
     }
     catch (...)
     {

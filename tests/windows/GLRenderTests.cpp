@@ -10,8 +10,6 @@
 #endif
 #include <windows.h>
 
-#include <psapi.h>
-
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <GL/wglext.h>
@@ -208,11 +206,12 @@ enum class HostEnd
     FreeLibraryWithInstance,
     FreeLibraryWithPrototype, // the instance ended, code 2 never called
     ExitProcessWithInstance,
-    ReturnFromMainWithInstance
+    ReturnFromMainWithInstance,
+    LoadCycles // a hundred, each with an instance, against a DLL that does nothing
 };
 
 const char* const hostEndNames[] = { "FreeLibraryWithInstance", "FreeLibraryWithPrototype", "ExitProcessWithInstance",
-                                     "ReturnFromMainWithInstance" };
+                                     "ReturnFromMainWithInstance", "LoadCycles" };
 
 std::ostream& operator<<(std::ostream& out, HostEnd end)
 {
@@ -226,44 +225,51 @@ std::ostream& operator<<(std::ostream& out, HostEnd end)
 constexpr const char* childVariable = "ZM_TEST_HOST_END_CHILD";
 constexpr DWORD timeLimitMs = 60000;
 
-struct ChildEnd
+SIZE_T HeapBytes() // of every block in use in every heap of the process
 {
-    bool inTime = false;
-    DWORD exitCode = 0;
-};
-
-// Runs the current test again in a child process with variable set to value.
-ChildEnd RunAsChild(const char* variable, const char* value)
-{
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    char path[MAX_PATH] = {};
-    EXPECT_NE(GetModuleFileNameA(nullptr, path, MAX_PATH), 0u);
-    std::string commandLine =
-        std::string("\"") + path + "\" --gtest_filter=" + test->test_suite_name() + "." + test->name();
-
-    SetEnvironmentVariableA(variable, value);
-    STARTUPINFOA startup {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION child {};
-    const BOOL started =
-        CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child);
-    SetEnvironmentVariableA(variable, nullptr);
-    ChildEnd end;
-
-    if (!started)
+    std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr) + 16);
+    heaps.resize(GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data()));
+    SIZE_T bytes = 0;
+    for (HANDLE heap : heaps)
     {
-        ADD_FAILURE() << "cannot start " << commandLine;
-        return end;
+        PROCESS_HEAP_ENTRY entry {};
+        HeapLock(heap);
+        while (HeapWalk(heap, &entry))
+            bytes += (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0 ? entry.cbData : 0;
+        HeapUnlock(heap);
     }
+    return bytes;
+}
 
-    end.inTime = WaitForSingleObject(child.hProcess, timeLimitMs) == WAIT_OBJECT_0;
-    if (!end.inTime)
-        TerminateProcess(child.hProcess, 99);
-    else
-        GetExitCodeProcess(child.hProcess, &end.exitCode);
-    CloseHandle(child.hThread);
-    CloseHandle(child.hProcess);
-    return end;
+// What the heaps grow by in KB over a hundred load cycles of file after a few, each
+// with an instance that rebuilt its image on worker threads; -1 for a failed cycle or
+// a heap left behind (even an empty one holds its pages).
+long long HeapGrowthOfLoadCycles(const char* file)
+{
+    auto cycle = [file]
+    {
+        PluginLibrary lib;
+        if (!lib.Load(file))
+            return false;
+        const uint64_t instance = lib.Instantiate(frameWidth, frameHeight);
+        const bool ended = instance == 0 || (lib.Resize(instance, 1280, 720) && lib.Deinstantiate(instance));
+        lib.Deinitialise();
+        lib.Unload();
+        return ended;
+    };
+
+    bool done = cycle() && cycle() && cycle();
+    const DWORD numHeaps = GetProcessHeaps(0, nullptr);
+    const SIZE_T before = HeapBytes();
+    for (int n = 0; n < 100 && done; ++n)
+        done = cycle();
+    const SIZE_T after = HeapBytes();
+    const auto heapsLeft = static_cast<int>(GetProcessHeaps(0, nullptr) - numHeaps);
+    std::printf("%s: %s, heaps %+lld KB, %d heaps left behind\n", file, done ? "cycled" : "a cycle failed",
+                (static_cast<long long>(after) - static_cast<long long>(before)) / 1024, heapsLeft);
+    if (!done || heapsLeft > 0)
+        return -1;
+    return after > before ? static_cast<long long>((after - before) / 1024) : 0;
 }
 
 class PluginHostEnd : public ::testing::TestWithParam<std::tuple<RenderCase, HostEnd>>
@@ -277,6 +283,13 @@ protected:
 
         WglContext gl(build.coreProfile);
         ASSERT_TRUE(gl.IsReady());
+        if (end == HostEnd::LoadCycles)
+        {
+            const long long plugin = HeapGrowthOfLoadCycles(build.file);
+            const long long nothing = HeapGrowthOfLoadCycles("zm_donothing.dll");
+            std::fflush(nullptr);
+            TerminateProcess(GetCurrentProcess(), plugin >= 0 && nothing >= 0 && plugin <= nothing ? 0 : 1);
+        }
 
         // Left for the end to deal with, as a host that never unloads it would.
         auto* lib = new PluginLibrary;
@@ -295,7 +308,8 @@ protected:
                 TerminateProcess(GetCurrentProcess(), 0);
                 break;
             case HostEnd::ExitProcessWithInstance: std::fflush(nullptr); ExitProcess(0);
-            case HostEnd::ReturnFromMainWithInstance: break;
+            case HostEnd::ReturnFromMainWithInstance:
+            case HostEnd::LoadCycles: break;
         }
     }
 };
@@ -318,126 +332,44 @@ TEST_P(PluginHostEnd, EndsInTime)
     WineHostFiles files(build.hostFolder);
     ASSERT_TRUE(files.WriteSettings(WineHostFiles::SettingsWithScreens({ "Wall" })));
 
-    const ChildEnd child = RunAsChild(childVariable, "1");
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    char path[MAX_PATH] = {};
+    ASSERT_NE(GetModuleFileNameA(nullptr, path, MAX_PATH), 0u);
+    std::string commandLine =
+        std::string("\"") + path + "\" --gtest_filter=" + test->test_suite_name() + "." + test->name();
+
+    SetEnvironmentVariableA(childVariable, "1");
+    STARTUPINFOA startup {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION child {};
+    const BOOL started =
+        CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child);
+    SetEnvironmentVariableA(childVariable, nullptr);
+    ASSERT_TRUE(started) << "cannot start " << commandLine;
+
+    const DWORD waited = WaitForSingleObject(child.hProcess, timeLimitMs);
+    DWORD exitCode = 0;
+    if (waited != WAIT_OBJECT_0)
+        TerminateProcess(child.hProcess, 99);
+    else
+        GetExitCodeProcess(child.hProcess, &exitCode);
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
     files.RemoveAll();
 
-    EXPECT_TRUE(child.inTime) << "the host process did not end within " << timeLimitMs / 1000 << " s";
-    EXPECT_EQ(child.exitCode, 0u);
+    EXPECT_EQ(waited, WAIT_OBJECT_0) << "the host process did not end within " << timeLimitMs / 1000 << " s";
+    EXPECT_EQ(exitCode, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, PluginHostEnd,
     ::testing::Combine(::testing::ValuesIn(RenderCases()),
                        ::testing::Values(HostEnd::FreeLibraryWithInstance, HostEnd::FreeLibraryWithPrototype,
-                                         HostEnd::ExitProcessWithInstance, HostEnd::ReturnFromMainWithInstance)),
+                                         HostEnd::ExitProcessWithInstance, HostEnd::ReturnFromMainWithInstance,
+                                         HostEnd::LoadCycles)),
     [](const ::testing::TestParamInfo<std::tuple<RenderCase, HostEnd>>& param)
     {
         return std::string(std::get<0>(param.param).coreProfile ? "FFGL21_" : "FFGL15_") +
                hostEndNames[static_cast<int>(std::get<1>(param.param))];
     });
-
-// A host that loads and frees a plug-in many times, with an instance that rebuilt
-// its image on worker threads each time, keeps no more in its heaps than one that
-// loads and frees a DLL of the same imports and C++ runtime that does nothing.
-// What the heaps hold is what a library leaves behind; the memory committed to the
-// process also moves with the system thread pool's idle threads, so it is only
-// printed. Each runs in a child process of its own, which measures itself after a
-// few cycles and ends with the growth of its heaps in KB.
-constexpr const char* cyclesVariable = "ZM_TEST_LOAD_CYCLES_FILE";
-constexpr int loadCycles = 100;
-constexpr DWORD failedCycle = 0xFFFFFFF0u, heapsLeftBehind = 0xFFFFFFF1u;
-
-class PluginLoadCycles : public ::testing::TestWithParam<RenderCase>
-{
-protected:
-    static void CycleAsHost(const char* file, bool coreProfile)
-    {
-        WglContext gl(coreProfile);
-        auto cycle = [&]
-        {
-            PluginLibrary lib;
-            if (!gl.IsReady() || !lib.Load(file))
-                return false;
-            const uint64_t instance = lib.Instantiate(frameWidth, frameHeight);
-            if (instance != 0 && (!lib.Resize(instance, 1280, 720) || !lib.Deinstantiate(instance)))
-                return false;
-            lib.Deinitialise();
-            lib.Unload();
-            return true;
-        };
-
-        bool done = cycle() && cycle() && cycle();
-        const DWORD numHeaps = GetProcessHeaps(0, nullptr);
-        const SIZE_T heapsBefore = HeapBytes(), committedBefore = CommittedBytes();
-        for (int n = 0; n < loadCycles && done; ++n)
-            done = cycle();
-        const SIZE_T heapsAfter = HeapBytes(), committedAfter = CommittedBytes();
-
-        std::printf("%s: %d load cycles, heaps %+lld KB, committed %+lld KB\n", file, loadCycles,
-                    (static_cast<long long>(heapsAfter) - static_cast<long long>(heapsBefore)) / 1024,
-                    (static_cast<long long>(committedAfter) - static_cast<long long>(committedBefore)) / 1024);
-        std::fflush(nullptr);
-        DWORD result = heapsAfter > heapsBefore ? DWORD((heapsAfter - heapsBefore) / 1024) : 0;
-        if (GetProcessHeaps(0, nullptr) > numHeaps)
-            result = heapsLeftBehind; // even an empty heap holds its pages
-        TerminateProcess(GetCurrentProcess(), done ? result : failedCycle);
-    }
-
-    // The bytes of every block in use in every heap of the process.
-    static SIZE_T HeapBytes()
-    {
-        std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr) + 16);
-        heaps.resize(GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data()));
-        SIZE_T bytes = 0;
-
-        for (HANDLE heap : heaps)
-        {
-            PROCESS_HEAP_ENTRY entry {};
-            HeapLock(heap);
-            while (HeapWalk(heap, &entry))
-                bytes += (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0 ? entry.cbData : 0;
-            HeapUnlock(heap);
-        }
-
-        return bytes;
-    }
-
-    // The memory committed to the process alone (Wine leaves PrivateUsage at 0).
-    static SIZE_T CommittedBytes()
-    {
-        PROCESS_MEMORY_COUNTERS counters {};
-        GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
-        return counters.PagefileUsage;
-    }
-};
-
-TEST_P(PluginLoadCycles, KeepNoMoreThanADllThatDoesNothing)
-{
-    if (const char* file = std::getenv(cyclesVariable))
-        return CycleAsHost(file, GetParam().coreProfile);
-
-    {
-        WglContext gl(GetParam().coreProfile);
-        if (!gl.IsReady())
-            GTEST_SKIP() << "no OpenGL context here (no display for Wine?)";
-    }
-
-    WineHostFiles files(GetParam().hostFolder);
-    ASSERT_TRUE(files.WriteSettings(WineHostFiles::SettingsWithScreens({ "Wall" })));
-    const ChildEnd plugin = RunAsChild(cyclesVariable, GetParam().file);
-    const ChildEnd nothing = RunAsChild(cyclesVariable, "zm_donothing.dll");
-    files.RemoveAll();
-
-    ASSERT_TRUE(plugin.inTime && nothing.inTime);
-    ASSERT_NE(plugin.exitCode, failedCycle);
-    ASSERT_NE(nothing.exitCode, failedCycle);
-    ASSERT_NE(plugin.exitCode, heapsLeftBehind) << GetParam().file << " left heaps behind";
-    EXPECT_LE(plugin.exitCode, nothing.exitCode)
-        << "the heaps grew by " << plugin.exitCode << " KB with " << GetParam().file << ", by " << nothing.exitCode
-        << " KB with a DLL that does nothing";
-}
-
-INSTANTIATE_TEST_SUITE_P(Windows, PluginLoadCycles, ::testing::ValuesIn(RenderCases()),
-                         [](const ::testing::TestParamInfo<RenderCase>& param)
-                         { return std::string(param.param.coreProfile ? "FFGL21" : "FFGL15"); });
 } // namespace

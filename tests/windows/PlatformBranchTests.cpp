@@ -20,13 +20,14 @@
 #include <io.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
-#include <memory>
 #include <new>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -157,6 +158,7 @@ TEST(WindowsOutputSetup, PollSeesTheHostRewriteItsFile)
     ASSERT_EQ(reader.screens.size(), 2u);
     EXPECT_EQ(reader.screens[0].name, "After");
 }
+
 TEST(WindowsOutputSetup, PresetNamesLeadingOutOfThePresetsFolderNameNoPreset)
 {
     WineHostFiles arena("Resolume Arena/");
@@ -164,19 +166,14 @@ TEST(WindowsOutputSetup, PresetNamesLeadingOutOfThePresetsFolderNameNoPreset)
     const auto outside = juce::File(juce::String(WineHostFiles::DocumentsFolder())).getChildFile("outside.xml");
     ASSERT_TRUE(outside.replaceWithText(WineHostFiles::PresetWithScreens({ "Outside" })));
 
-    const struct
+    const std::pair<const char*, size_t> cases[] = { { "..\\..\\..\\outside", 0 },
+                                                     { "Sub\\..\\..\\../..\\outside", 0 },
+                                                     { "Sub\\..\\Show", 1 } };
+    for (const auto& [name, screens] : cases)
     {
-        const char* name;
-        size_t screens;
-    } cases[] = { { "..\\..\\..\\outside", 0 }, { "Sub\\..\\..\\../..\\outside", 0 }, { "Sub\\..\\Show", 1 } };
-
-    for (const auto& c : cases)
-    {
-        ASSERT_TRUE(arena.WriteSettings(WineHostFiles::SettingsNamingPreset(c.name)));
-        OutputSetupReader reader(false);
-        EXPECT_EQ(reader.screens.size(), c.screens) << c.name;
+        ASSERT_TRUE(arena.WriteSettings(WineHostFiles::SettingsNamingPreset(name)));
+        EXPECT_EQ(OutputSetupReader(false).screens.size(), screens) << name;
     }
-
     arena.RemoveAll();
     outside.deleteFile();
 }
@@ -217,54 +214,38 @@ TEST(WindowsOutputSetup, FileTheHostHoldsLockedIsReadOnceReleased)
 TEST(WindowsStripedHeaps, BlocksCrossThreadsAndOutliveTheClose)
 {
     constexpr int numThreads = 8, blocksPerThread = 2000;
-    struct Block
-    {
-        unsigned char* bytes;
-        size_t size, alignment;
-    };
-    std::vector<std::vector<Block>> made(numThreads);
+    auto sizeOf = [](size_t n) { return (n * 37) % 3000; };
+    auto alignmentOf = [](size_t n) { return std::align_val_t(size_t(1) << (n % 13)); };
+    std::vector<std::vector<unsigned char*>> made(numThreads);
+    std::atomic<int> making { numThreads };
     std::vector<std::thread> threads;
 
     for (int t = 0; t < numThreads; ++t)
         threads.emplace_back(
-            [&made, t]
+            [&, t]
             {
-                for (int n = 0; n < blocksPerThread; ++n)
+                for (size_t n = 0; n < blocksPerThread; ++n)
                 {
-                    const size_t size = static_cast<size_t>((n * 37) % 3000), alignment = size_t(1) << (n % 13);
-                    auto* bytes = static_cast<unsigned char*>(::operator new(size, std::align_val_t(alignment)));
-                    std::fill(bytes, bytes + size, static_cast<unsigned char>(t + n));
-                    made[t].push_back({ bytes, size, alignment });
+                    made[t].push_back(static_cast<unsigned char*>(::operator new(sizeOf(n), alignmentOf(n))));
+                    std::fill(made[t][n], made[t][n] + sizeOf(n), static_cast<unsigned char>(t + n));
                 }
-            });
-
-    for (auto& thread : threads)
-        thread.join();
-
-    // Half freed by threads other than their makers, half after the close.
-    threads.clear();
-    for (int t = 0; t < numThreads; ++t)
-        threads.emplace_back(
-            [&made, t]
-            {
-                auto& theirs = made[(t + 1) % numThreads];
-                for (size_t n = 0; n < theirs.size(); n += 2)
-                    ::operator delete(theirs[n].bytes, std::align_val_t(theirs[n].alignment));
+                // Half freed by threads other than their makers, half after the close.
+                for (--making; making > 0;)
+                    std::this_thread::yield();
+                for (size_t n = 0; n < blocksPerThread; n += 2)
+                    ::operator delete(made[(t + 1) % numThreads][n], alignmentOf(n));
             });
     for (auto& thread : threads)
         thread.join();
-
     StripedHeaps::Close();
-    auto after = std::make_unique<std::vector<int>>(1000, 7);
-    EXPECT_EQ((*after)[999], 7);
+    ::operator delete(::operator new(1000));
 
     for (int t = 0; t < numThreads; ++t)
-        for (size_t n = 1; n < made[t].size(); n += 2)
+        for (size_t n = 1; n < blocksPerThread; n += 2)
         {
-            const Block& block = made[t][n];
-            EXPECT_EQ(reinterpret_cast<uintptr_t>(block.bytes) % block.alignment, 0u);
-            EXPECT_EQ(std::count(block.bytes, block.bytes + block.size, static_cast<unsigned char>(t + n)),
-                      static_cast<std::ptrdiff_t>(block.size));
-            ::operator delete(block.bytes, std::align_val_t(block.alignment));
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(made[t][n]) % static_cast<size_t>(alignmentOf(n)), 0u);
+            EXPECT_EQ(std::count(made[t][n], made[t][n] + sizeOf(n), static_cast<unsigned char>(t + n)),
+                      static_cast<std::ptrdiff_t>(sizeOf(n)));
+            ::operator delete(made[t][n], alignmentOf(n));
         }
 }

@@ -1,9 +1,8 @@
 // Times the distance image rebuild under Wine, where Google Benchmark is not built:
-// the bundled example, the 40 slices, the dense 90 slices and the heaviest layouts
-// of the work budget's tables, drawn and refused, on the worker threads the
-// rebuild picks and on the calling thread alone. Prints the median and the best of
-// a run of rebuilds per row, and each row's time with workers against one thread
-// (scripts/build-windows.sh runs it, for the figures only).
+// the bundled example, the 40 slices and the dense 90 slices, on the worker threads
+// the rebuild picks and on the calling thread alone. Prints the median and the best
+// of a run of rebuilds per row (scripts/build-windows.sh runs it, for the figures only),
+// the ratio of the two for each layout, and the budget's heaviest layouts last.
 #include "DistanceImageTestSupport.h"
 #include "WineHostFiles.h"
 
@@ -41,7 +40,6 @@ std::vector<ScreenInfo> ExampleLayout()
     return reader.screens;
 }
 
-// The median of a run of rebuilds, after printing its row.
 double Time(const char* name, const std::vector<ScreenInfo>& screens, int width, int height, bool merged, int workers)
 {
     OutlinePolygons::Switches switches;
@@ -49,8 +47,7 @@ double Time(const char* name, const std::vector<ScreenInfo>& screens, int width,
     WorkerPool::SetNumWorkers(workers);
     std::unique_ptr<juce::Image> image;
     const char* refusal = nullptr;
-    DistanceImage::Rebuild(image, screens, width, height, switches, RebuildBudget::standardBudget,
-                           &refusal); // warm-up
+    DistanceImage::Rebuild(image, screens, width, height, switches, RebuildBudget::standardBudget, &refusal);
 
     std::vector<double> milliseconds;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
